@@ -1,0 +1,106 @@
+#include "db/uCheckDB.h"
+
+#include "common/AppError.h"
+#include "common/RegistryUtility.h"
+#include "db/uFDC.h"
+
+#include <QFileInfo>
+
+namespace {
+
+struct Column {
+    const char *name;
+    const char *type;
+};
+
+struct Table {
+    const char *name;
+    std::initializer_list<Column> columns; // in creation order, after the ID column
+};
+
+// Every table of the database, in creation order, with the type texts as created.
+const Table kSchema[] = {
+    {"GozaiSyukka", {{"Hiduke", "Date"}, {"KID", "Integer"}, {"Data", "varchar(128)"}}},
+    {"Energy", {{"Hiduke", "Date"}, {"Data", "varchar(256)"}}},
+    {"Kouseiin",
+     {{"Kaisyamei", "varchar(32)"}, {"Invest", "Float"}, {"Prop", "Float"}, {"Ord", "Integer"}}},
+    {"Mitsudo", {{"Hiduke", "Date"}, {"ZAIRYOID", "Integer"}, {"Density", "Float"}}},
+    {"Nyuka",
+     {{"Hiduke", "Date"},
+      {"KouseiID", "Integer"},
+      {"ShiiresakiID", "Integer"},
+      {"ZairyoID", "Integer"},
+      {"InValue", "Float"}}},
+    {"Shiiresaki",
+     {{"Kaisyamei", "varchar(32)"},
+      {"Renrakusaki", "varchar(32)"},
+      {"HinmokuList", "varchar(256)"},
+      {"KouseiList", "varchar(256)"},
+      {"Ord", "Integer"}}},
+    // The ID column is named again here; it exists already and is left as it is.
+    {"Syukkamei", {{"ID", "Integer"}, {"Zairyomei", "varchar(32)"}, {"ORD", "Integer"}}},
+    {"Zaiko", {{"ZAIRYOID", "INTEGER"}, {"HIDUKE", "DATE"}, {"STOCK", "FLOAT"}}},
+    {"Zairyo",
+     {{"ZairyoKubun", "Integer"},
+      {"Zairyomei", "varchar(32)"},
+      {"Syukkamei", "varchar(32)"},
+      {"Bunpai", "Integer"},
+      {"UnitName", "varChar(16)"},
+      {"Ord", "Integer"},
+      {"MotoID", "Integer"}}},
+    {"ZairyoKubun", {{"Kubunmei", "varchar(32)"}, {"Ord", "Integer"}}},
+    {"ZAIRYOSHIYOU",
+     {{"HIDUKE", "DATE"}, {"KID", "INTEGER"}, {"ZID", "INTEGER"}, {"VAL", "FLOAT"}}},
+};
+
+const char *const kDefaultClasses[] = {"アスファルト", "石粉",   "骨材",     "砂",
+                                       "再生骨材",     "重油",   "特殊資材", "改質アスファルト"};
+
+void InsertDefaultClasses(Fdc &fdc)
+{
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("insert into ZairyoKubun (ID, KUBUNMEI, ORD) values  (:A,:B,:C)")});
+    int id = 1;
+    for (const char *name : kDefaultClasses) {
+        q.SetInteger(QStringLiteral("A"), id);
+        q.SetText(QStringLiteral("B"), QString::fromUtf8(name));
+        q.SetInteger(QStringLiteral("C"), id - 1);
+        q.ExecSQL();
+        ++id;
+    }
+    fdc.Commit();
+}
+
+} // namespace
+
+void CheckDB()
+{
+    SetDataPath(GetKeyValue(QStringLiteral("プラントデータ")));
+    CheckDatabaseFile(DataPath());
+}
+
+void CheckDatabaseFile(const QString &databaseFile)
+{
+    if (databaseFile.isEmpty())
+        throw AppError(QStringLiteral("データベースファイルが設定されていません。"));
+    if (!IsServerPath(databaseFile) && !QFileInfo::exists(databaseFile))
+        MakeDatabase(databaseFile);
+
+    Fdc fdc = FdcCreate(databaseFile);
+    for (const Table &table : kSchema) {
+        const QString name = QString::fromLatin1(table.name);
+        if (TableExist(fdc, name))
+            continue;
+        MakeTable(fdc, name);
+        for (const Column &column : table.columns)
+            AddField(fdc, name, QString::fromLatin1(column.name), QString::fromLatin1(column.type));
+        if (name == QLatin1String("ZairyoKubun"))
+            InsertDefaultClasses(fdc);
+    }
+}
+
+void UpgradeSchema(const QString &databaseFile)
+{
+    Fdc fdc = FdcCreate(databaseFile);
+    AddField(fdc, QStringLiteral("Zairyo"), QStringLiteral("MotoID"), QStringLiteral("Integer"));
+}

@@ -1,0 +1,399 @@
+#include "db/uFDC.h"
+
+#include "common/Acelib.h"
+#include "common/AppError.h"
+#include "common/Formats.h"
+
+#include <QAtomicInteger>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <ibase.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const QString kUser = QStringLiteral("sysdba");
+const QString kPassword = QStringLiteral("quorbinel");
+
+QString g_dataPath;
+
+QString NextConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("fdc-%1").arg(++counter);
+}
+
+QString CannotOpen(const QString &file, const QString &cause)
+{
+    return QStringLiteral("データベース %1 を開けません。\n%2").arg(file, cause);
+}
+
+} // namespace
+
+// ---- FdcField ------------------------------------------------------------------------
+
+int FdcField::AsInteger() const
+{
+    if (m_value.isNull())
+        return 0;
+    if (m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float)
+        return static_cast<int>(m_value.toDouble());
+    return m_value.toInt();
+}
+
+double FdcField::AsFloat() const
+{
+    return m_value.isNull() ? 0.0 : m_value.toDouble();
+}
+
+Currency FdcField::AsCurrency() const
+{
+    // Quantities are stored in single-precision FLOAT columns: 98765.43 comes back as
+    // 98765.4296875. A value that is exactly a float is taken as the shortest decimal
+    // that reads back as that float, i.e. the number as it was typed; sums and other
+    // double values are taken as they are.
+    const double value = AsFloat();
+    const float single = static_cast<float>(value);
+    if (std::isfinite(value) && static_cast<double>(single) == value) {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, single).ptr;
+        *end = '\0';
+        return Currency::FromDouble(std::strtod(buffer, nullptr));
+    }
+    return Currency::FromDouble(value);
+}
+
+QString FdcField::AsString() const
+{
+    if (m_value.isNull())
+        return QString();
+    switch (m_value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FloatToStr(m_value.toDouble());
+    case QMetaType::QDate:
+        return DateToStr(m_value.toDate());
+    default:
+        return m_value.toString();
+    }
+}
+
+QDate FdcField::AsDate() const
+{
+    if (m_value.isNull())
+        return EmptyDate();
+    if (m_value.typeId() == QMetaType::QDateTime)
+        return m_value.toDateTime().date();
+    return m_value.toDate();
+}
+
+// ---- FdcQuery ------------------------------------------------------------------------
+
+void FdcQuery::Clear()
+{
+    Close();
+    m_lines.clear();
+    m_params.clear();
+}
+
+void FdcQuery::Add(const QString &line)
+{
+    m_lines.append(line);
+}
+
+void FdcQuery::SetSql(const QStringList &lines)
+{
+    Clear();
+    m_lines = lines;
+}
+
+void FdcQuery::SetInteger(const QString &name, int value) { m_params.insert(name, value); }
+void FdcQuery::SetFloat(const QString &name, double value) { m_params.insert(name, value); }
+void FdcQuery::SetCurrency(const QString &name, Currency value)
+{
+    m_params.insert(name, value.ToDouble());
+}
+void FdcQuery::SetDate(const QString &name, const QDate &value) { m_params.insert(name, value); }
+void FdcQuery::SetText(const QString &name, const QString &value) { m_params.insert(name, value); }
+
+void FdcQuery::Fail(const QString &what) const
+{
+    throw AppError(QStringLiteral("%1\n%2").arg(what, Sql()));
+}
+
+// Prepares the statement when its text changed since the last run (a loop that only
+// changes parameters reuses the prepared statement), binds and executes.
+void FdcQuery::Run()
+{
+    QSqlDatabase &db = m_owner->Database();
+    const QString sql = Sql();
+    // A statement is prepared again after a commit: the driver ties it to the
+    // transaction that was open when it was prepared.
+    if (!m_query || sql != m_preparedSql || m_preparedIn != m_owner->m_transaction) {
+        m_query = std::make_unique<QSqlQuery>(db);
+        m_query->setForwardOnly(true);
+        m_preparedSql.clear();
+        if (!m_query->prepare(sql))
+            Fail(m_query->lastError().text());
+        m_preparedSql = sql;
+        m_preparedIn = m_owner->m_transaction;
+    }
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        m_query->bindValue(QLatin1Char(':') + it.key(), it.value());
+    m_onRow = false;
+    m_fieldIndex.clear();
+    if (!m_query->exec())
+        Fail(m_query->lastError().text());
+}
+
+void FdcQuery::Open()
+{
+    Run();
+    const QSqlRecord record = m_query->record();
+    for (int i = 0; i < record.count(); ++i)
+        m_fieldIndex.insert(record.fieldName(i).toUpper(), i);
+    m_onRow = m_query->next();
+}
+
+void FdcQuery::Next()
+{
+    if (m_onRow)
+        m_onRow = m_query->next();
+}
+
+void FdcQuery::Close()
+{
+    if (m_query)
+        m_query->finish();
+    m_onRow = false;
+}
+
+FdcField FdcQuery::FieldByName(const QString &name) const
+{
+    const auto it = m_fieldIndex.constFind(name.toUpper());
+    if (it == m_fieldIndex.cend())
+        Fail(QStringLiteral("フィールド '%1' がありません").arg(name));
+    if (!m_onRow)
+        Fail(QStringLiteral("フィールド '%1' を読む行がありません").arg(name));
+    return FdcField(m_query->value(it.value()));
+}
+
+void FdcQuery::ExecSQL()
+{
+    Run();
+    m_query->finish();
+}
+
+// ---- Fdc -----------------------------------------------------------------------------
+
+Fdc::Fdc(const QString &databaseFile)
+    : m_file(databaseFile), m_name(NextConnectionName()), m_query(new FdcQuery(this))
+{
+}
+
+Fdc::~Fdc()
+{
+    Release();
+}
+
+std::unique_ptr<FdcQuery> Fdc::NewQuery()
+{
+    return std::unique_ptr<FdcQuery>(new FdcQuery(this));
+}
+
+QSqlDatabase &Fdc::Database()
+{
+    if (!m_open) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+        if (!m_db.isValid())
+            throw AppError(CannotOpen(m_file, QStringLiteral("Firebird のドライバーがありません。")));
+        m_db.setDatabaseName(m_file);
+        m_db.setUserName(kUser);
+        m_db.setPassword(kPassword);
+        m_db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        m_open = true; // from here on Release() has a connection to remove
+        if (!m_db.open())
+            throw AppError(CannotOpen(m_file, m_db.lastError().text()));
+    }
+    if (!m_inTransaction) {
+        if (!m_db.transaction())
+            throw AppError(CannotOpen(m_file, m_db.lastError().text()));
+        m_inTransaction = true;
+        ++m_transaction;
+    }
+    return m_db;
+}
+
+void Fdc::Commit()
+{
+    if (!m_inTransaction)
+        return;
+    // Open results keep the transaction busy; they end with it.
+    m_query->Close();
+    m_inTransaction = false;
+    if (!m_db.commit())
+        throw AppError(QStringLiteral("データベース %1 に書き込めません。\n%2")
+                           .arg(m_file, m_db.lastError().text()));
+}
+
+void Fdc::Release()
+{
+    if (!m_open)
+        return;
+    m_query->m_query.reset();
+    if (m_inTransaction)
+        m_db.rollback();
+    m_inTransaction = false;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+    m_open = false;
+}
+
+Fdc FdcCreate(const QString &databaseFile)
+{
+    return Fdc(databaseFile);
+}
+
+void FdcFree(Fdc &fdc)
+{
+    fdc.Release();
+}
+
+QString DataPath()
+{
+    return g_dataPath;
+}
+
+void SetDataPath(const QString &path)
+{
+    g_dataPath = path;
+}
+
+bool IsServerPath(const QString &databaseFile)
+{
+    // "C:\…" is a local Windows path; any other colon separates a host from its path.
+    const int colon = databaseFile.indexOf(QLatin1Char(':'));
+    return colon > 1;
+}
+
+// ---- Creating the database file ------------------------------------------------------
+
+namespace {
+
+QString StatusText(const ISC_STATUS *status)
+{
+    QStringList parts;
+    char buffer[1024];
+    const ISC_STATUS *cursor = status;
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
+        parts << QString::fromLocal8Bit(buffer);
+    return parts.join(QLatin1Char('\n'));
+}
+
+QString Quoted(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+} // namespace
+
+void MakeDatabase(const QString &databaseFile)
+{
+    const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 "
+                                       "PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8")
+                            .arg(Quoted(databaseFile), Quoted(kUser), Quoted(kPassword));
+    const QByteArray statement = sql.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6,
+                                   nullptr)) {
+        throw AppError(QStringLiteral("データベース %1 を作成できません。\n%2")
+                           .arg(databaseFile, StatusText(status)));
+    }
+    isc_detach_database(status, &db);
+}
+
+// ---- Schema helpers ------------------------------------------------------------------
+
+bool TableExist(Fdc &fdc, const QString &table)
+{
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select rdb$relation_name as table_name from rdb$relations"),
+              QStringLiteral("where rdb$relation_name = :T")});
+    q.SetText(QStringLiteral("T"), table.toUpper());
+    q.Open();
+    const bool found = !q.Eof();
+    q.Close();
+    return found;
+}
+
+bool FieldExist(Fdc &fdc, const QString &table, const QString &field)
+{
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select"), QStringLiteral("rdb$field_name as Nmbrecolumna,"),
+              QStringLiteral("rdb$relation_name as NombreTabla"), QStringLiteral("from"),
+              QStringLiteral("RDB$RELATION_FIELDS"), QStringLiteral("where"),
+              QStringLiteral("rdb$field_name = :A and rdb$relation_name = :B")});
+    q.SetText(QStringLiteral("A"), field.toUpper());
+    q.SetText(QStringLiteral("B"), table.toUpper());
+    q.Open();
+    const bool found = !q.Eof();
+    q.Close();
+    return found;
+}
+
+// Schema changes are committed at once: later statements of the same action see them.
+void MakeTable(Fdc &fdc, const QString &table)
+{
+    if (TableExist(fdc, table))
+        return;
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("create table ") + table + QStringLiteral(" ("),
+              QStringLiteral("id integer"), QStringLiteral(")")});
+    q.ExecSQL();
+    fdc.Commit();
+}
+
+void AddField(Fdc &fdc, const QString &table, const QString &field, const QString &type)
+{
+    if (FieldExist(fdc, table, field))
+        return;
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("ALTER TABLE ") + table,
+              QStringLiteral("ADD ") + field + QLatin1Char(' ') + type});
+    q.ExecSQL();
+    fdc.Commit();
+}
+
+bool TableExist(const QString &databaseFile, const QString &table)
+{
+    Fdc fdc = FdcCreate(databaseFile);
+    return TableExist(fdc, table);
+}
+
+bool FieldExist(const QString &databaseFile, const QString &table, const QString &field)
+{
+    Fdc fdc = FdcCreate(databaseFile);
+    return FieldExist(fdc, table, field);
+}
+
+void MakeTable(const QString &databaseFile, const QString &table)
+{
+    Fdc fdc = FdcCreate(databaseFile);
+    MakeTable(fdc, table);
+}
+
+void AddField(const QString &databaseFile, const QString &table, const QString &field,
+              const QString &type)
+{
+    Fdc fdc = FdcCreate(databaseFile);
+    AddField(fdc, table, field, type);
+}

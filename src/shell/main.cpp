@@ -1,0 +1,22 @@
+// The program's entry: the main menu, or a command-line run when options are given.
+#include "db/Engine.h"
+#include "shell/Application.h"
+#include "shell/CommandLine.h"
+#include "shell/uMain.h"
+
+int main(int argc, char **argv)
+{
+    PrepareEmbeddedEngine(); // before anything touches the database client library
+
+    const bool commandLine = IsCommandLineRun(argc, argv);
+    if (commandLine)
+        QuietCommandLine();
+
+    TApplication app(argc, argv);
+    if (commandLine)
+        return RunCommandLine(app.arguments());
+
+    TfMain window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,275 @@
+#include "shell/uMain.h"
+
+#include "common/Acelib.h"
+#include "common/Formats.h"
+#include "common/RegistryUtility.h"
+#include "db/uCheckDB.h"
+#include "db/uFDC.h"
+#include "platform/MessageBox.h"
+#include "shell/Unit6.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kPeriod = QStringLiteral("プラント期間");
+const QString kYear = QStringLiteral("プラント年度");
+const QString kJvName = QStringLiteral("プラントJV名");
+const QString kDataPath = QStringLiteral("プラントデータ");
+const QString kTab = QStringLiteral("\t");
+
+struct Group {
+    const char *caption;
+    std::initializer_list<const char *> buttons;
+};
+
+// The three groups of buttons, left to right. Each button is enabled once its screen
+// exists in the program.
+const Group kGroups[] = {
+    {"入荷業務", {"材料入力", "期首在庫入力", "入荷量日報出力", "月報出力"}},
+    {"材料集計", {"使用材料入力", "重油・電力", "材料突合せ", "使用量内訳", "合材出荷状況", "要約月報"}},
+    {"データ", {"材料区分名", "材料名", "単位体積質量", "JV構成員", "仕入先", "前年度出荷量"}},
+};
+
+const char *const kSettingsItems[] = {"データ格納場所の設定", "データベースチェック", "データのコピー",
+                                      "プリンタの設定",       "期間の設定",           "材料分配方法"};
+
+QDate PeriodStart()
+{
+    return StrToDate(GetSeparatedStr(GetKeyValue(kPeriod), kTab, 1));
+}
+
+} // namespace
+
+TfMain::TfMain(const QDate &today, QWidget *parent) : QMainWindow(parent)
+{
+    BuildLayout();
+    try {
+        Startup(today);
+    } catch (const std::exception &e) {
+        // The remaining start-up steps are skipped; the main menu still opens.
+        ShowErrorMessage(this, ErrorText(e));
+    }
+}
+
+void TfMain::BuildLayout()
+{
+    setWindowTitle(QStringLiteral("メインメニュー"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(15);
+    setFont(font);
+
+    auto *client = new QWidget(this);
+    client->setFixedSize(794, 551);
+    setCentralWidget(client);
+
+    m_heading = new QLabel(QStringLiteral("業務ツール"), client);
+    QFont headingFont = font;
+    headingFont.setPixelSize(30);
+    headingFont.setBold(true);
+    m_heading->setFont(headingFont);
+    m_heading->setGeometry(0, 4, 794, 48);
+    m_heading->adjustSize();
+    m_heading->setFixedHeight(48);
+
+    m_frame = new TFrame6(client);
+    m_frame->move(297, 58);
+
+    const int groupTop = 128, groupWidth = 242, groupHeight = 350;
+    int left = 20;
+    for (const Group &group : kGroups) {
+        auto *box = new QGroupBox(QString::fromUtf8(group.caption), client);
+        box->setGeometry(left, groupTop, groupWidth, groupHeight);
+        const bool data = QString::fromUtf8(group.caption) == QLatin1String("データ");
+        int top = 30;
+        for (const char *caption : group.buttons) {
+            auto *button = new QPushButton(QString::fromUtf8(caption), box);
+            button->setGeometry(16, top, data ? 110 : 210, 40);
+            button->setEnabled(false);
+            m_buttons.append(button);
+            top += 50;
+        }
+        if (data) {
+            m_logo = new QLabel(box);
+            m_logo->setGeometry(groupWidth - 105 - 10, groupHeight - 81 - 10, 105, 81);
+            m_logo->setScaledContents(true);
+        }
+        left += groupWidth + 14;
+    }
+
+    auto *quit = new QPushButton(QStringLiteral("終了"), client);
+    quit->setGeometry(794 - 20 - 120, groupTop + groupHeight + 16, 120, 40);
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    m_buttons.append(quit);
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル"));
+    QAction *close = file->addAction(QStringLiteral("閉じる"));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    m_menuItems.append(close);
+
+    QMenu *settings = menuBar()->addMenu(QStringLiteral("環境設定"));
+    for (const char *caption : kSettingsItems) {
+        QAction *item = settings->addAction(QString::fromUtf8(caption));
+        item->setEnabled(false);
+        m_menuItems.append(item);
+    }
+    QAction *choose = MenuItem(QStringLiteral("データ格納場所の設定"));
+    choose->setEnabled(true);
+    connect(choose, &QAction::triggered, this, Guarded(this, [this] { ChooseDataPath(); }));
+    QAction *check = MenuItem(QStringLiteral("データベースチェック"));
+    check->setEnabled(true);
+    connect(check, &QAction::triggered, this, Guarded(this, [] { CheckDB(); }));
+
+    m_version = new QLabel(QStringLiteral("Ver."));
+    m_version->setFixedWidth(150);
+    m_version->setAlignment(Qt::AlignCenter);
+    statusBar()->addWidget(m_version);
+    for (int i = 0; i < 2; ++i) {
+        auto *panel = new QLabel;
+        panel->setFixedWidth(50);
+        statusBar()->addWidget(panel);
+    }
+    statusBar()->setSizeGripEnabled(false);
+
+    setFixedSize(sizeHint());
+}
+
+void TfMain::Startup(const QDate &today)
+{
+    if (QFileInfo::exists(QStringLiteral("logo.bmp")))
+        m_logo->setPixmap(QPixmap(QStringLiteral("logo.bmp")));
+
+    if (GetKeyValue(kPeriod).isEmpty())
+        WriteFirstStartDefaults(today);
+
+    m_heading->setText(GetKeyValue(kJvName) + QStringLiteral("業務ツール"));
+    m_heading->adjustSize();
+    m_heading->setFixedHeight(48);
+
+    SettleDataPath();
+    CheckDB();
+
+    m_version->setText(QStringLiteral("Ver.")
+                       + GetVerInfo(QCoreApplication::applicationFilePath(), QStringLiteral("FileVersion")));
+
+    m_frame->SetDate(PeriodStart());
+
+    UpgradeSchema(DataPath());
+}
+
+void TfMain::WriteFirstStartDefaults(const QDate &today)
+{
+    const QDate start(today.year(), today.month(), 1);
+    PutKeyValue(kPeriod, DateToStr(start) + kTab + DateToStr(NextSimebi(start)));
+
+    const int year = today.month() <= 3 ? today.year() - 1 : today.year();
+    const QDate yearStart(year, 4, 1);
+    PutKeyValue(kYear, DateToStr(yearStart) + kTab + DateToStr(QDate(year + 1, 4, 1).addDays(-1)));
+}
+
+void TfMain::SettleDataPath()
+{
+    SetDataPath(GetKeyValue(kDataPath));
+    if (!DataPath().isEmpty())
+        return;
+    const QString folder = GetSpecialFolder(SpecialFolder::CommonAppData) + QStringLiteral("/VENDARO");
+    if (!QDir().mkpath(folder))
+        throw AppError(QStringLiteral("フォルダー %1 を作成できません。").arg(QDir::toNativeSeparators(folder)));
+    SetDataPath(QDir::toNativeSeparators(folder + QStringLiteral("/PLANTKANRI.FDB")));
+    PutKeyValue(kDataPath, DataPath());
+    ShowMessage(this, QStringLiteral("使用するファイルは") + DataPath() + QStringLiteral("です"));
+}
+
+void TfMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    m_heading->move((width() - m_heading->width()) / 2, m_heading->y());
+    if (QPushButton *first = Button(QStringLiteral("材料入力")); first && first->isEnabled())
+        first->setFocus();
+    try {
+        m_frame->SetDate(PeriodStart());
+    } catch (const std::exception &e) {
+        ShowErrorMessage(this, ErrorText(e));
+    }
+}
+
+void TfMain::ChooseDataPath()
+{
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("FDB"));
+    dialog.setNameFilters({QStringLiteral("データベース (*.FDB *.fdb)"), QStringLiteral("すべてのファイル (*)")});
+    SetDataPath(GetKeyValue(kDataPath));
+    if (!DataPath().isEmpty())
+        dialog.setDirectory(QFileInfo(DataPath()).absolutePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    UseDataPath(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+}
+
+void TfMain::UseDataPath(const QString &file)
+{
+    SetDataPath(file);
+    PutKeyValue(kDataPath, file);
+    CheckDB();
+}
+
+QString TfMain::Heading() const
+{
+    return m_heading->text();
+}
+
+QString TfMain::VersionPanel() const
+{
+    return m_version->text();
+}
+
+bool TfMain::HasLogo() const
+{
+    return !m_logo->pixmap().isNull();
+}
+
+QPushButton *TfMain::Button(const QString &caption) const
+{
+    for (QPushButton *button : m_buttons)
+        if (button->text() == caption)
+            return button;
+    return nullptr;
+}
+
+QAction *TfMain::MenuItem(const QString &caption) const
+{
+    for (QAction *item : m_menuItems)
+        if (item->text() == caption)
+            return item;
+    return nullptr;
+}
+
+void ExchangeItem(QTreeWidget *list, int a, int b)
+{
+    QTreeWidgetItem *rowA = list->topLevelItem(a);
+    QTreeWidgetItem *rowB = list->topLevelItem(b);
+    if (!rowA || !rowB || a == b)
+        return;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        const QString saved = rowA->text(column);
+        rowA->setText(column, rowB->text(column));
+        rowB->setText(column, saved);
+    }
+}
+
+QString DispPlantDate()
+{
+    return FormatDateTime(QStringLiteral("yyyy年mm月"), PeriodStart());
+}

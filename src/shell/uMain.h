@@ -1,0 +1,53 @@
+#pragma once
+// The main menu ("メインメニュー"): the start-up sequence, the plant month, and the buttons
+// and menu items that open every other screen.
+#include <QDate>
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class TFrame6;
+
+class TfMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // today stands for the current date in the first-start defaults.
+    explicit TfMain(const QDate &today = QDate::currentDate(), QWidget *parent = nullptr);
+
+    TFrame6 *Frame() const { return m_frame; }
+    QString Heading() const;
+    QString VersionPanel() const;
+    bool HasLogo() const;
+    QPushButton *Button(const QString &caption) const;
+    QAction *MenuItem(const QString &caption) const;
+
+    // "データ格納場所の設定": asks for a database file, then UseDataPath.
+    void ChooseDataPath();
+    // Makes file the database of the program, stores it and checks it.
+    void UseDataPath(const QString &file);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void BuildLayout();
+    void Startup(const QDate &today);
+    void WriteFirstStartDefaults(const QDate &today);
+    void SettleDataPath();
+
+    QLabel *m_heading = nullptr;
+    QLabel *m_logo = nullptr;
+    QLabel *m_version = nullptr;
+    TFrame6 *m_frame = nullptr;
+    QList<QPushButton *> m_buttons;
+    QList<QAction *> m_menuItems;
+};
+
+// Swaps the texts of rows a and b of a list (caption column and sub-columns); anything
+// else of the rows (data, selection, check state) stays with the row position.
+void ExchangeItem(QTreeWidget *list, int a, int b);
+
+// The plant month as "yyyy年mm月" (the first date of "プラント期間").
+QString DispPlantDate();

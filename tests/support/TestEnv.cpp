@@ -1,0 +1,54 @@
+#include "TestEnv.h"
+
+#include "common/RegistryUtility.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace TestEnv {
+
+namespace {
+QList<Shown> g_messages;
+QAtomicInteger<int> g_counter;
+} // namespace
+
+void RecordMessage(MessageKind kind, const QString &text)
+{
+    g_messages.append({kind, text});
+}
+
+QString NewDatabasePath(const QString &stem)
+{
+    return QStringLiteral("%1/%2-%3.FDB")
+        .arg(qEnvironmentVariable("MELSUTO_TEST_ROOT"), stem)
+        .arg(++g_counter);
+}
+
+QString NewFolder(const QString &stem)
+{
+    const QString path = QStringLiteral("%1/%2-%3")
+                             .arg(qEnvironmentVariable("MELSUTO_TEST_ROOT"), stem)
+                             .arg(++g_counter);
+    QDir().mkpath(path);
+    return path;
+}
+
+void ResetSettings()
+{
+    QFile::remove(SettingsLocation());
+}
+
+QList<Shown> TakeMessages()
+{
+    return std::exchange(g_messages, {});
+}
+
+QString ProgramPath()
+{
+    const QString fromCTest = qEnvironmentVariable("MELSUTO_BIN");
+    return fromCTest.isEmpty() ? QCoreApplication::applicationDirPath() + "/../pMelsuto" : fromCTest;
+}
+
+} // namespace TestEnv

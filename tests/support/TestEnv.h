@@ -1,0 +1,30 @@
+#pragma once
+// What every test program shares: private folders for settings, data and database files,
+// and the messages the program showed (taken instead of message boxes).
+#include "platform/MessageBox.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace TestEnv {
+
+// A new, not yet existing database file path in this program's temporary folder.
+QString NewDatabasePath(const QString &stem = QStringLiteral("test"));
+
+// A new empty folder in this program's temporary folder.
+QString NewFolder(const QString &stem = QStringLiteral("dir"));
+
+// Removes every settings value.
+void ResetSettings();
+
+// Messages shown since the last call, oldest first; the list is emptied.
+struct Shown {
+    MessageKind kind;
+    QString text;
+};
+QList<Shown> TakeMessages();
+
+// Path of the program file, for tests that run it as a separate process.
+QString ProgramPath();
+
+} // namespace TestEnv
