@@ -90,11 +90,11 @@ void TfMain::BuildLayout()
     for (const Group &group : kGroups) {
         auto *box = new QGroupBox(QString::fromUtf8(group.caption), client);
         box->setGeometry(left, groupTop, groupWidth, groupHeight);
-        const bool data = QString::fromUtf8(group.caption) == QLatin1String("データ");
+        const bool data = box->title() == QStringLiteral("データ");
         int top = 30;
         for (const char *caption : group.buttons) {
             auto *button = new QPushButton(QString::fromUtf8(caption), box);
-            button->setGeometry(16, top, data ? 110 : 210, 40);
+            button->setGeometry(16, top, data ? 116 : 210, 40);
             button->setEnabled(false);
             m_buttons.append(button);
             top += 50;
