@@ -136,14 +136,8 @@ TEST(CheckDB, UpgradeAddsMotoIdOnlyWhenMissing)
 {
     const QString file = TestEnv::NewDatabasePath();
     CheckDatabaseFile(file);
-    {
-        Fdc fdc = FdcCreate(file);
-        fdc.Query().SetSql({"insert into Zairyo (ID, Zairyomei) values (1, 'x')"});
-        fdc.Query().ExecSQL();
-        fdc.Query().SetSql({"alter table Zairyo drop MotoID"});
-        fdc.Query().ExecSQL();
-        fdc.Commit();
-    }
+    TestEnv::Execute(file, {"insert into Zairyo (ID, Zairyomei) values (1, 'x')",
+                            "alter table Zairyo drop MotoID"});
     ASSERT_FALSE(FieldExist(file, "Zairyo", "MotoID"));
     UpgradeSchema(file);
     EXPECT_TRUE(FieldExist(file, "Zairyo", "MotoID"));
@@ -172,12 +166,7 @@ TEST(CheckDB, ExistenceChecksIgnoreCase)
 TEST(CheckDB, UnusableFilesAreReportedWithTheirPath)
 {
     const QString missingFolder = TestEnv::NewFolder() + "/no/such/folder/X.FDB";
-    const QString notADatabase = TestEnv::NewDatabasePath("garbage");
-    {
-        QFile f(notADatabase);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(40000, 'x'));
-    }
+    const QString notADatabase = TestEnv::NewJunkFile(QByteArray(40000, 'x'));
     for (const QString &file : {missingFolder, notADatabase}) {
         try {
             CheckDatabaseFile(file);

@@ -65,12 +65,7 @@ TEST(CommandLine, CheckDbUsesTheStoredPathWithoutDb)
 
 TEST(CommandLine, ErrorsAreOneLineAndExitNonZero)
 {
-    const QString garbage = TestEnv::NewDatabasePath("garbage");
-    {
-        QFile f(garbage);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a database");
-    }
+    const QString garbage = TestEnv::NewJunkFile("not a database");
     struct Case {
         QStringList arguments;
         QString mentions;

@@ -106,12 +106,7 @@ TEST_F(MainMenu, StoredPeriodIsKeptAndMissingYearAloneIsNotRepaired)
 
 TEST_F(MainMenu, StartUpErrorIsShownAndTheWindowStillOpens)
 {
-    const QString broken = TestEnv::NewDatabasePath("broken");
-    {
-        QFile f(broken);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("this is not a database");
-    }
+    const QString broken = TestEnv::NewJunkFile("this is not a database");
     PutKeyValue(kData, broken);
     TfMain window(QDate(2024, 2, 15));
 
@@ -130,12 +125,7 @@ TEST_F(MainMenu, StartUpAddsMissingMotoIdColumn)
 {
     const QString file = TestEnv::NewDatabasePath();
     CheckDatabaseFile(file);
-    {
-        Fdc fdc = FdcCreate(file);
-        fdc.Query().SetSql({"alter table Zairyo drop MotoID"});
-        fdc.Query().ExecSQL();
-        fdc.Commit();
-    }
+    TestEnv::Execute(file, {"alter table Zairyo drop MotoID"});
     PutKeyValue(kData, file);
     TfMain window(QDate(2024, 2, 15));
     EXPECT_TRUE(FieldExist(file, "Zairyo", "MotoID"));

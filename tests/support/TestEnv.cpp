@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
+#include "db/uFDC.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -33,6 +34,25 @@ QString NewFolder(const QString &stem)
                              .arg(++g_counter);
     QDir().mkpath(path);
     return path;
+}
+
+QString NewJunkFile(const QByteArray &bytes)
+{
+    const QString path = NewDatabasePath(QStringLiteral("junk"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void Execute(const QString &file, const QStringList &statements)
+{
+    Fdc fdc = FdcCreate(file);
+    for (const QString &statement : statements) {
+        fdc.Query().SetSql({statement});
+        fdc.Query().ExecSQL();
+    }
+    fdc.Commit();
 }
 
 void ResetSettings()

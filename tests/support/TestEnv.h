@@ -14,6 +14,12 @@ QString NewDatabasePath(const QString &stem = QStringLiteral("test"));
 // A new empty folder in this program's temporary folder.
 QString NewFolder(const QString &stem = QStringLiteral("dir"));
 
+// A new file in this program's temporary folder holding bytes: not a database.
+QString NewJunkFile(const QByteArray &bytes);
+
+// Runs each statement on the database file and commits.
+void Execute(const QString &file, const QStringList &statements);
+
 // Removes every settings value.
 void ResetSettings();
 

@@ -1,0 +1,19 @@
+#pragma once
+// The benchmark's shared pieces: each area adds its measured operations to one table.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct BenchRow {
+    QString operation;
+    double medianMs;
+    QString target; // as the office needs it, "-" where none is set
+};
+using BenchRows = std::vector<BenchRow>;
+
+// The median wall time of running operation the given number of times, in milliseconds.
+double MedianMs(int repetitions, const std::function<void()> &operation);
+
+// The areas; folder is a private temporary folder for files the measurement needs.
+void BenchDatabase(BenchRows &rows, int repetitions, const QString &folder);
