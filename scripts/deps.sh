@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev
   firebird3.0-server-core libfbclient2 firebird-dev
-  libicu-dev
+  libicu-dev libcups2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev
   xvfb xauth poppler-utils
