@@ -7,6 +7,7 @@
 #include "db/uFDC.h"
 #include "platform/MessageBox.h"
 #include "shell/Unit6.h"
+#include "shell/uSetPrinter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,12 +124,12 @@ void TfMain::BuildLayout()
         item->setEnabled(false);
         m_menuItems.append(item);
     }
-    QAction *choose = MenuItem(QStringLiteral("データ格納場所の設定"));
-    choose->setEnabled(true);
-    connect(choose, &QAction::triggered, this, Guarded(this, [this] { ChooseDataPath(); }));
-    QAction *check = MenuItem(QStringLiteral("データベースチェック"));
-    check->setEnabled(true);
-    connect(check, &QAction::triggered, this, Guarded(this, [] { CheckDB(); }));
+    ConnectMenuItem(QStringLiteral("データ格納場所の設定"), [this] { ChooseDataPath(); });
+    ConnectMenuItem(QStringLiteral("データベースチェック"), [] { CheckDB(); });
+    ConnectMenuItem(QStringLiteral("プリンタの設定"), [this] {
+        TfSetPrinter dialog(this);
+        dialog.exec();
+    });
 
     m_version = new QLabel(QStringLiteral("Ver."));
     m_version->setFixedWidth(150);
@@ -142,6 +143,13 @@ void TfMain::BuildLayout()
     statusBar()->setSizeGripEnabled(false);
 
     setFixedSize(sizeHint());
+}
+
+void TfMain::ConnectMenuItem(const QString &caption, const std::function<void()> &handler)
+{
+    QAction *item = MenuItem(caption);
+    item->setEnabled(true);
+    connect(item, &QAction::triggered, this, Guarded(this, handler));
 }
 
 void TfMain::Startup(const QDate &today)

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QPushButton;
@@ -33,6 +35,8 @@ protected:
 
 private:
     void BuildLayout();
+    // Enables a menu item whose screen exists and runs handler when it is chosen.
+    void ConnectMenuItem(const QString &caption, const std::function<void()> &handler);
     void Startup(const QDate &today);
     void WriteFirstStartDefaults(const QDate &today);
     void SettleDataPath();

@@ -167,7 +167,7 @@ TEST_F(MainMenu, ButtonsOfScreensNotYetBuiltAreDisabled)
         EXPECT_FALSE(button->isEnabled()) << caption;
     }
     EXPECT_TRUE(window.Button("終了")->isEnabled());
-    EXPECT_FALSE(window.MenuItem("プリンタの設定")->isEnabled());
+    EXPECT_FALSE(window.MenuItem("期間の設定")->isEnabled());
 }
 
 // ---- The month selector ----------------------------------------------------------------

@@ -1,0 +1,155 @@
+// The printer assignment dialog ("プリンタの設定").
+#include "shell/uSetPrinter.h"
+
+#include "common/Acelib.h"
+#include "common/RegistryUtility.h"
+#include "platform/MessageBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const QString kPrinterValue = QStringLiteral("プラント管理プリンタ");
+const QString kTab = QStringLiteral("\t");
+
+} // namespace
+
+TDropDownBox::TDropDownBox(ListSource source, QWidget *parent) : QComboBox(parent), m_source(std::move(source))
+{
+    setEditable(true);
+    // Return in the box neither adds the text to the list nor completes it to an entry.
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setMaxVisibleItems(16);
+    // The box also activates an entry whose text was merely typed (on Return or when it
+    // loses focus); only an activation while the list closes is a choice.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_listClosing && index >= 0)
+            emit Chosen(itemText(index));
+    });
+}
+
+void TDropDownBox::Fill()
+{
+    const QString text = currentText();
+    const QSignalBlocker blocker(this);
+    clear();
+    addItems(m_source());
+    setCurrentIndex(findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    setEditText(text);
+}
+
+void TDropDownBox::showPopup()
+{
+    Fill();
+    QComboBox::showPopup();
+}
+
+void TDropDownBox::hidePopup()
+{
+    // A choice from the list activates its entry right after the list has closed, in the
+    // same turn of the event loop; a list closed with Escape activates nothing.
+    m_listClosing = true;
+    QComboBox::hidePopup();
+    QTimer::singleShot(0, this, [this] { m_listClosing = false; });
+}
+
+TfSetPrinter::TfSetPrinter(QWidget *parent) : QDialog(parent)
+{
+    BuildLayout();
+
+    const QString stored = GetKeyValue(kPrinterValue);
+    m_setup.SetPrinterName(GetSeparatedStr(stored, kTab, 1));
+    m_setup.SetPaperName(GetSeparatedStr(stored, kTab, 2));
+    m_setup.SetBinName(GetSeparatedStr(stored, kTab, 3));
+    ShowNames();
+}
+
+void TfSetPrinter::BuildLayout()
+{
+    setWindowTitle(QStringLiteral("プリンタの設定"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(15);
+    setFont(font);
+    setFixedSize(506, 283);
+
+    struct Row {
+        const char *caption;
+        TDropDownBox *&box;
+        TDropDownBox::ListSource source;
+        void (TfSetPrinter::*choose)(const QString &);
+    };
+    Row rows[] = {
+        {"プリンタ名", m_printerBox, [this] { return m_setup.GetPrinterList(); }, &TfSetPrinter::ChoosePrinter},
+        {"用紙名", m_paperBox, [this] { return m_setup.GetPaperList(); }, &TfSetPrinter::ChoosePaper},
+        {"ビン名", m_binBox, [this] { return m_setup.GetBinList(); }, &TfSetPrinter::ChooseBin},
+    };
+    int top = 32;
+    for (Row &row : rows) {
+        auto *label = new QLabel(QString::fromUtf8(row.caption), this);
+        label->setGeometry(32, top, 90, 28);
+        row.box = new TDropDownBox(row.source, this);
+        row.box->setGeometry(128, top, 344, 28);
+        label->setBuddy(row.box);
+        const auto choose = row.choose;
+        connect(row.box, &TDropDownBox::Chosen, this,
+                Guarded(this, [this, choose](const QString &entry) { (this->*choose)(entry); }));
+        top += 52;
+    }
+
+    m_setButton = new QPushButton(QStringLiteral("設定"), this);
+    m_setButton->setGeometry(264, 198, 100, 34);
+    m_setButton->setDefault(true);
+    connect(m_setButton, &QPushButton::clicked, this, Guarded(this, [this] { Save(); }));
+
+    m_closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    m_closeButton->setGeometry(372, 198, 100, 34);
+    connect(m_closeButton, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
+
+    auto *status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QLabel(status);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setFixedWidth(160);
+        status->addWidget(panel);
+    }
+    const int statusHeight = status->sizeHint().height();
+    status->setGeometry(0, height() - statusHeight, width(), statusHeight);
+}
+
+void TfSetPrinter::ShowNames()
+{
+    m_printerBox->setEditText(m_setup.GetPrinterName());
+    m_paperBox->setEditText(m_setup.GetPaperName());
+    m_binBox->setEditText(m_setup.GetBinName());
+}
+
+void TfSetPrinter::ChoosePrinter(const QString &name)
+{
+    m_setup.SetPrinterName(name);
+    ShowNames();
+}
+
+void TfSetPrinter::ChoosePaper(const QString &name)
+{
+    m_setup.SetPaperName(name);
+    m_paperBox->setEditText(m_setup.GetPaperName());
+}
+
+void TfSetPrinter::ChooseBin(const QString &name)
+{
+    m_setup.SetBinName(name);
+    m_binBox->setEditText(m_setup.GetBinName());
+}
+
+void TfSetPrinter::Save()
+{
+    PutKeyValue(kPrinterValue, m_setup.GetPrinterName() + kTab + m_setup.GetPaperName() + kTab + m_setup.GetBinName());
+    accept();
+}

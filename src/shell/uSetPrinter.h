@@ -1,0 +1,70 @@
+#pragma once
+// The printer assignment dialog ("プリンタの設定"): printer, paper and paper source that every
+// report prints on, stored in "プラント管理プリンタ".
+#include "platform/PrinterSetup.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// A drop-down box with text whose list is filled afresh each time it opens, and which
+// tells only of entries chosen from that list: text typed into the box, even when it
+// spells an entry, is not a choice.
+class TDropDownBox : public QComboBox {
+    Q_OBJECT
+public:
+    using ListSource = std::function<QStringList()>;
+
+    explicit TDropDownBox(ListSource source, QWidget *parent = nullptr);
+
+    // Replaces the entries with the source's list; the text in the box stays as it is.
+    void Fill();
+
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    void Chosen(const QString &entry);
+
+private:
+    ListSource m_source;
+    // Set while the list closes; an activation in that moment came from the list.
+    bool m_listClosing = false;
+};
+
+class TfSetPrinter : public QDialog {
+    Q_OBJECT
+public:
+    // Reads "プラント管理プリンタ" and shows what the printer set-up makes of it.
+    explicit TfSetPrinter(QWidget *parent = nullptr);
+
+    TDropDownBox *PrinterBox() const { return m_printerBox; }
+    TDropDownBox *PaperBox() const { return m_paperBox; }
+    TDropDownBox *BinBox() const { return m_binBox; }
+    QPushButton *SetButton() const { return m_setButton; }
+    QPushButton *CloseButton() const { return m_closeButton; }
+    const TPrinterSetup &Setup() const { return m_setup; }
+
+    // What choosing an entry of each list does. A new printer brings its own default
+    // paper and source, which the other two boxes then show.
+    void ChoosePrinter(const QString &name);
+    void ChoosePaper(const QString &name);
+    void ChooseBin(const QString &name);
+
+    // "設定": stores printer TAB paper TAB source as the printer set-up reports them.
+    void Save();
+
+private:
+    void BuildLayout();
+    void ShowNames();
+
+    TPrinterSetup m_setup;
+    TDropDownBox *m_printerBox = nullptr;
+    TDropDownBox *m_paperBox = nullptr;
+    TDropDownBox *m_binBox = nullptr;
+    QPushButton *m_setButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+};
