@@ -108,22 +108,6 @@ double Scale(const TPrintFont &pf)
     return pf.height / kRefPixels;
 }
 
-// The characters of a text as the reader sees them (a base letter with its marks, a
-// surrogate pair, counts as one).
-QStringList Characters(const QString &text)
-{
-    QStringList out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        if (end > start)
-            out.append(text.mid(start, end - start));
-        start = end;
-    }
-    return out;
-}
-
 // Marks that lie along the line of writing and are therefore turned a quarter when the
 // writing runs downwards.
 bool TurnedInVertical(const QString &ch)
@@ -509,7 +493,7 @@ Spread SpreadOver(double box, double natural, qsizetype count)
 
 void TPrintDocument::TextRectJust(int x1, int x2, int y1, int y2, const QString &text)
 {
-    const QStringList chars = Characters(text);
+    const QStringList chars = TextCharacters(text);
     if (chars.isEmpty())
         return;
     const double left = std::min(x1, x2);
@@ -549,7 +533,7 @@ void TPrintDocument::TextRectJust(int x1, int x2, int y1, int y2, const QString 
 
 void TPrintDocument::TextRectJustTate(int x1, int x2, int y1, int y2, const QString &text)
 {
-    const QStringList chars = Characters(text);
+    const QStringList chars = TextCharacters(text);
     if (chars.isEmpty())
         return;
     const double top = std::min(y1, y2);
@@ -807,4 +791,18 @@ void TPrintDocument::ShowModal(QWidget *parent) const
     TPreviewWindow window(*this, parent);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
+}
+
+QStringList TextCharacters(const QString &text)
+{
+    QStringList out;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        if (end > start)
+            out.append(text.mid(start, end - start));
+        start = end;
+    }
+    return out;
 }

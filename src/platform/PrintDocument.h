@@ -271,3 +271,7 @@ private:
     QString m_bin;
     QString m_title;
 };
+
+// The characters of a text as the reader sees them, in order: a base letter with its
+// marks, or a surrogate pair, counts as one. Text is spread and stacked by these.
+QStringList TextCharacters(const QString &text);

@@ -5,7 +5,6 @@
 #include "platform/PrintDocument.h"
 
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -39,21 +38,6 @@ float HeightCm(const TPrintDocument &doc, const QString &text)
     return doc.TextHeight(text) / 100.0f;
 }
 
-// The characters of text as a reader counts them (a character with its combining marks,
-// a surrogate pair) in order.
-QStringList Characters(const QString &text)
-{
-    QStringList chars;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        chars.append(text.mid(start, end - start));
-        start = end;
-    }
-    return chars;
-}
-
 float SumOfHeightsCm(const TPrintDocument &doc, const QStringList &chars)
 {
     float sum = 0;
@@ -68,7 +52,7 @@ QStringList BreakIntoLines(const TPrintDocument &doc, const QString &text, float
 {
     QStringList lines;
     QString line;
-    for (const QString &c : Characters(text)) {
+    for (const QString &c : TextCharacters(text)) {
         if (!line.isEmpty() && (doc.TextWidth(line) + doc.TextWidth(c)) / 100.0f > width) {
             lines.append(line);
             line.clear();
@@ -141,7 +125,7 @@ void PrintColumn(TPrintDocument &doc, float X1, float Y1, float X2, float Y2, co
         doc.TextRectJustTate(SX(X1), SX(X2), SY(Y1 + 0.1f * H), SY(Y2 - 0.1f * H), text);
         return;
     }
-    const QStringList chars = Characters(text);
+    const QStringList chars = TextCharacters(text);
     const float th = SumOfHeightsCm(doc, chars);
     float y = Y1;
     if (form == PCenter || form == P2Num)
@@ -256,7 +240,7 @@ void PrintStringFit(TPrintDocument &doc, float X1, float Y1, float X2, float Y2,
         doc.TextRectJust(SX(left), SX(right), SY(Y1), SY(Y2), text);
         return;
     }
-    const float th = std::min(SumOfHeightsCm(doc, Characters(text)), H);
+    const float th = std::min(SumOfHeightsCm(doc, TextCharacters(text)), H);
     float top = Y1, bottom = Y2;
     switch (form) {
     case PLeft:
