@@ -43,6 +43,7 @@ int main(int argc, char **argv)
 
     BenchRows rows;
     BenchDatabase(rows, n, root.path());
+    BenchGrid(rows, n);
 
     QTextStream out(stdout);
     out << QString("%1 | %2 | %3\n").arg("operation", -58).arg("median", 12).arg("target");

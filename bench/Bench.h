@@ -17,3 +17,4 @@ double MedianMs(int repetitions, const std::function<void()> &operation);
 
 // The areas; folder is a private temporary folder for files the measurement needs.
 void BenchDatabase(BenchRows &rows, int repetitions, const QString &folder);
+void BenchGrid(BenchRows &rows, int repetitions);
