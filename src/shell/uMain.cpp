@@ -5,6 +5,7 @@
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "master/uZairyoKubun.h"
 #include "platform/MessageBox.h"
 #include "shell/Unit6.h"
 #include "shell/uSetPrinter.h"
@@ -131,6 +132,8 @@ void TfMain::BuildLayout()
         dialog.exec();
     });
 
+    ConnectScreens();
+
     m_version = new QLabel(QStringLiteral("Ver."));
     m_version->setFixedWidth(150);
     m_version->setAlignment(Qt::AlignCenter);
@@ -150,6 +153,33 @@ void TfMain::ConnectMenuItem(const QString &caption, const std::function<void()>
     QAction *item = MenuItem(caption);
     item->setEnabled(true);
     connect(item, &QAction::triggered, this, Guarded(this, handler));
+}
+
+void TfMain::ConnectButton(const QString &caption, const std::function<void()> &handler)
+{
+    QPushButton *button = Button(caption);
+    button->setEnabled(true);
+    connect(button, &QPushButton::clicked, this, Guarded(this, handler));
+}
+
+template <class Screen, class Prepare>
+void TfMain::OpenScreen(MonthAfter month, Prepare prepare)
+{
+    const QDate before = m_frame->PlantDate();
+    Screen screen(this);
+    prepare(screen);
+    screen.exec();
+    if (month == MonthAfter::Restored) {
+        m_frame->SetDate(before);
+    } else if constexpr (requires { screen.Frame(); }) {
+        if (month == MonthAfter::TakenFromFrame)
+            m_frame->SetDate(screen.Frame()->PlantDate());
+    }
+}
+
+void TfMain::ConnectScreens()
+{
+    ConnectButton(QStringLiteral("材料区分名"), [this] { OpenScreen<TfZairyoKubun>(MonthAfter::Unchanged); });
 }
 
 void TfMain::Startup(const QDate &today)

@@ -35,8 +35,22 @@ protected:
 
 private:
     void BuildLayout();
-    // Enables a menu item whose screen exists and runs handler when it is chosen.
+    // Connects the buttons of the screens that exist.
+    void ConnectScreens();
+    // Enables a menu item or button whose screen exists; handler runs when it is used.
     void ConnectMenuItem(const QString &caption, const std::function<void()> &handler);
+    void ConnectButton(const QString &caption, const std::function<void()> &handler);
+
+    // What the main menu's month becomes after a screen closes.
+    enum class MonthAfter { TakenFromFrame, Restored, Unchanged };
+    // Opens Screen modally with the main window as owner and destroys it when it closes.
+    template <class Screen, class Prepare>
+    void OpenScreen(MonthAfter month, Prepare prepare);
+    template <class Screen>
+    void OpenScreen(MonthAfter month)
+    {
+        OpenScreen<Screen>(month, [](Screen &) {});
+    }
     void Startup(const QDate &today);
     void WriteFirstStartDefaults(const QDate &today);
     void SettleDataPath();

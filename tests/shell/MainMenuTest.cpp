@@ -9,6 +9,8 @@
 #include "shell/uMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -161,13 +163,36 @@ TEST_F(MainMenu, ButtonsOfScreensNotYetBuiltAreDisabled)
 {
     PutKeyValue(kData, TestEnv::NewDatabasePath());
     TfMain window(QDate(2024, 2, 15));
-    for (const char *caption : {"材料入力", "期首在庫入力", "要約月報", "材料区分名", "前年度出荷量"}) {
+    for (const char *caption : {"材料入力", "期首在庫入力", "要約月報", "前年度出荷量"}) {
         QPushButton *button = window.Button(caption);
         ASSERT_TRUE(button) << caption;
         EXPECT_FALSE(button->isEnabled()) << caption;
     }
     EXPECT_TRUE(window.Button("終了")->isEnabled());
     EXPECT_FALSE(window.MenuItem("期間の設定")->isEnabled());
+}
+
+TEST_F(MainMenu, DataButtonsOpenTheirScreensAndKeepTheMonth)
+{
+    PutKeyValue(kData, TestEnv::NewDatabasePath());
+    TfMain window(QDate(2024, 2, 15));
+    window.show();
+    const std::pair<const char *, const char *> screens[] = {
+        {"材料区分名", "材料区分"},
+    };
+    for (const auto &[caption, title] : screens) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                seen = dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        window.Button(caption)->click();
+        EXPECT_EQ(seen, title) << caption;
+        EXPECT_EQ(window.Frame()->Caption(), "2024年02月") << caption;
+    }
+    EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
 }
 
 // ---- The month selector ----------------------------------------------------------------

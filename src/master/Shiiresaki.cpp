@@ -1,0 +1,162 @@
+// Supplier entity: reads and stores rows of table Shiiresaki.
+#include "master/Shiiresaki.h"
+
+#include "common/Acelib.h"
+#include "db/uFDC.h"
+#include "master/FieldLimits.h"
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+
+// Items 1, 2, … of the TAB-joined text, at most limit of them, up to the first empty one.
+QStringList SplitList(const QString &joined, int limit)
+{
+    QStringList items;
+    for (int n = 1; n <= limit; ++n) {
+        const QString item = GetSeparatedStr(joined, kTab, n);
+        if (item.isEmpty())
+            break;
+        items.append(item);
+    }
+    return items;
+}
+
+} // namespace
+
+void TShiiresaki::Clear()
+{
+    fID = 0;
+    fKaisyamei.clear();
+    Renrakusaki.clear();
+    AtsukaiList.clear();
+    KouseiList.clear();
+}
+
+int TShiiresaki::NewID()
+{
+    Fdc fdc = FdcCreate(DataPath());
+    return NewID(fdc);
+}
+
+int TShiiresaki::NewID(Fdc &fdc)
+{
+    const auto q = fdc.NewQuery();
+    q->SetSql({QStringLiteral("Select Max(ID) as MD from Shiiresaki")});
+    q->Open();
+    const int highest = q->Eof() ? 0 : q->FieldByName(QStringLiteral("MD")).AsInteger();
+    return highest + 1;
+}
+
+void TShiiresaki::GetData(int id)
+{
+    Fdc fdc = FdcCreate(DataPath());
+    GetData(fdc, id);
+}
+
+void TShiiresaki::GetData(Fdc &fdc, int id)
+{
+    const auto q = fdc.NewQuery();
+    q->SetSql({QStringLiteral("select * from Shiiresaki where ID = :A")});
+    q->SetInteger(QStringLiteral("A"), id);
+    q->Open();
+    if (!q->Eof())
+        CopyFromQuery(*q);
+    else
+        Clear();
+}
+
+void TShiiresaki::GetData(const QString &kaisyamei)
+{
+    Fdc fdc = FdcCreate(DataPath());
+    GetData(fdc, kaisyamei);
+}
+
+void TShiiresaki::GetData(Fdc &fdc, const QString &kaisyamei)
+{
+    const auto q = fdc.NewQuery();
+    q->SetSql({QStringLiteral("select * from Shiiresaki where Kaisyamei = :A")});
+    q->SetText(QStringLiteral("A"), kaisyamei);
+    q->Open();
+    if (!q->Eof())
+        CopyFromQuery(*q);
+    else
+        Clear();
+}
+
+void TShiiresaki::CopyFromQuery(const FdcQuery &q)
+{
+    fID = q.FieldByName(QStringLiteral("ID")).AsInteger();
+    fKaisyamei = q.FieldByName(QStringLiteral("Kaisyamei")).AsString();
+    Renrakusaki = q.FieldByName(QStringLiteral("Renrakusaki")).AsString();
+    AtsukaiList = SplitList(q.FieldByName(QStringLiteral("HinmokuList")).AsString(), kMaxAtsukai);
+    KouseiList = SplitList(q.FieldByName(QStringLiteral("KouseiList")).AsString(), kMaxKousei);
+}
+
+void TShiiresaki::PutData()
+{
+    if (fKaisyamei.isEmpty())
+        return; // nothing to store, and no connection needed
+    Fdc fdc = FdcCreate(DataPath());
+    PutData(fdc);
+    fdc.Commit();
+}
+
+void TShiiresaki::PutData(Fdc &fdc)
+{
+    if (fKaisyamei.isEmpty())
+        return;
+    const QString hinmoku = AtsukaiList.join(kTab);
+    const QString kousei = KouseiList.join(kTab);
+    CheckLength(QStringLiteral("仕入先名"), fKaisyamei, kNameLength);
+    CheckLength(QStringLiteral("連絡先"), Renrakusaki, kNameLength);
+    CheckLength(QStringLiteral("取扱品目"), hinmoku, kListLength);
+    CheckLength(QStringLiteral("構成員"), kousei, kListLength);
+
+    const auto q = fdc.NewQuery();
+    q->SetSql({QStringLiteral("Select * from Shiiresaki where Kaisyamei = :A")});
+    q->SetText(QStringLiteral("A"), fKaisyamei);
+    q->Open();
+    if (!q->Eof()) {
+        fID = q->FieldByName(QStringLiteral("ID")).AsInteger();
+        q->SetSql({QStringLiteral("update Shiiresaki set ID = :A, Kaisyamei = :B, Renrakusaki = :C, HinmokuList = :D, KouseiList = :E where Kaisyamei = :B")});
+    } else {
+        q->Close();
+        fID = NewID(fdc);
+        q->SetSql({QStringLiteral("insert into Shiiresaki (ID, Kaisyamei, Renrakusaki, HinmokuList, KouseiList) values (:A, :B, :C, :D, :E)")});
+    }
+    q->SetInteger(QStringLiteral("A"), fID);
+    q->SetText(QStringLiteral("B"), fKaisyamei);
+    q->SetText(QStringLiteral("C"), Renrakusaki);
+    q->SetText(QStringLiteral("D"), hinmoku);
+    q->SetText(QStringLiteral("E"), kousei);
+    q->ExecSQL();
+}
+
+void TShiiresaki::Delete()
+{
+    Fdc fdc = FdcCreate(DataPath());
+    Delete(fdc);
+    fdc.Commit();
+}
+
+void TShiiresaki::Delete(Fdc &fdc)
+{
+    const auto q = fdc.NewQuery();
+    q->SetSql({QStringLiteral("delete from Shiiresaki where Kaisyamei = :A")});
+    q->SetText(QStringLiteral("A"), fKaisyamei);
+    q->ExecSQL();
+}
+
+void TShiiresaki::MakeList(QStringList &list)
+{
+    list.clear();
+    Fdc fdc = FdcCreate(DataPath());
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("Select * from Shiiresaki order by Kaisyamei")});
+    q.Open();
+    while (!q.Eof()) {
+        list.append(q.FieldByName(QStringLiteral("Kaisyamei")).AsString());
+        q.Next();
+    }
+}
