@@ -5,6 +5,7 @@
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "master/uEditZairyo.h"
 #include "master/uZairyoKubun.h"
 #include "platform/MessageBox.h"
 #include "shell/Unit6.h"
@@ -180,6 +181,9 @@ void TfMain::OpenScreen(MonthAfter month, Prepare prepare)
 void TfMain::ConnectScreens()
 {
     ConnectButton(QStringLiteral("材料区分名"), [this] { OpenScreen<TfZairyoKubun>(MonthAfter::Unchanged); });
+    ConnectButton(QStringLiteral("材料名"), [this] {
+        OpenScreen<TfEditZairyo>(MonthAfter::Unchanged, [](TfEditZairyo &screen) { screen.SetCloseOnRegister(false); });
+    });
 }
 
 void TfMain::Startup(const QDate &today)

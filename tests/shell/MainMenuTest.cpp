@@ -179,6 +179,7 @@ TEST_F(MainMenu, DataButtonsOpenTheirScreensAndKeepTheMonth)
     window.show();
     const std::pair<const char *, const char *> screens[] = {
         {"材料区分名", "材料区分"},
+        {"材料名", "材料の登録"},
     };
     for (const auto &[caption, title] : screens) {
         QString seen;

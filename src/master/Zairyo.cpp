@@ -1,0 +1,257 @@
+// Material and shipping-name entities (tables Zairyo and Syukkamei).
+#include "master/Zairyo.h"
+
+#include "db/uFDC.h"
+#include "master/FieldLimits.h"
+#include "master/Shiiresaki.h"
+
+namespace {
+
+const QString kA = QStringLiteral("A");
+const QString kB = QStringLiteral("B");
+const QString kC = QStringLiteral("C");
+const QString kD = QStringLiteral("D");
+const QString kE = QStringLiteral("E");
+const QString kF = QStringLiteral("F");
+const QString kG = QStringLiteral("G");
+
+} // namespace
+
+// ---- TZairyo -------------------------------------------------------------------------
+
+TZairyo::TZairyo() : Moto(std::make_unique<TShiiresaki>()) {}
+
+TZairyo::~TZairyo() = default;
+
+void TZairyo::Clear()
+{
+    fID = 0;
+    ZairyoKubun = 0;
+    Syukkamei.clear();
+    fZairyomei.clear();
+    Bunpai = 0;
+    UnitName.clear();
+}
+
+int TZairyo::NewID()
+{
+    Fdc fdc = FdcCreate(DataPath());
+    return NewID(fdc);
+}
+
+int TZairyo::NewID(Fdc &fdc)
+{
+    auto q = fdc.NewQuery();
+    q->SetSql({QStringLiteral("select Max(ID) as MD from Zairyo")});
+    q->Open();
+    return q->FieldByName(QStringLiteral("MD")).AsInteger() + 1;
+}
+
+void TZairyo::GetData(int id)
+{
+    Fdc fdc = FdcCreate(DataPath());
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select * from Zairyo where ID = :A")});
+    q.SetInteger(kA, id);
+    q.Open();
+    if (q.Eof())
+        Clear();
+    else
+        CopyFromQuery(q);
+}
+
+void TZairyo::GetData(const QString &zairyomei)
+{
+    Fdc fdc = FdcCreate(DataPath());
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select * from Zairyo where Zairyomei = :A")});
+    q.SetText(kA, zairyomei);
+    q.Open();
+    if (q.Eof())
+        Clear();
+    else
+        CopyFromQuery(q);
+}
+
+void TZairyo::FirstData()
+{
+    Fdc fdc = FdcCreate(DataPath());
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select * from Zairyo order by ORD")});
+    q.Open();
+    if (q.Eof())
+        Clear();
+    else
+        CopyFromQuery(q);
+}
+
+void TZairyo::CopyFromQuery(const FdcQuery &q)
+{
+    fID = q.FieldByName(QStringLiteral("ID")).AsInteger();
+    ZairyoKubun = q.FieldByName(QStringLiteral("ZairyoKubun")).AsInteger();
+    fZairyomei = q.FieldByName(QStringLiteral("Zairyomei")).AsString();
+    Syukkamei = q.FieldByName(QStringLiteral("Syukkamei")).AsString();
+    Bunpai = q.FieldByName(QStringLiteral("BUNPAI")).AsInteger();
+    UnitName = q.FieldByName(QStringLiteral("UNITNAME")).AsString();
+    Moto->GetData(q.FieldByName(QStringLiteral("MotoID")).AsInteger());
+}
+
+void TZairyo::PutData()
+{
+    Fdc fdc = FdcCreate(DataPath());
+    PutData(fdc);
+    fdc.Commit();
+}
+
+void TZairyo::PutData(Fdc &fdc)
+{
+    CheckLength(QStringLiteral("材料名"), fZairyomei, kNameLength);
+    CheckLength(QStringLiteral("出荷名"), Syukkamei, kNameLength);
+    CheckLength(QStringLiteral("単位"), UnitName, kUnitLength);
+
+    // The shipping name the material is counted under must exist.
+    TSyukkamei syukkamei;
+    syukkamei.GetData(fdc, Syukkamei);
+    syukkamei.PutData(fdc);
+
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select * from Zairyo where Zairyomei = :A")});
+    q.SetText(kA, fZairyomei);
+    q.Open();
+    if (q.Eof()) {
+        q.Close();
+        fID = NewID(fdc);
+        q.SetSql({QStringLiteral("insert into Zairyo (ID, ZairyoKubun, Zairyomei, Syukkamei, Bunpai, "
+                                 "UnitName, MotoID) values (:A, :B, :C, :D, :E, :F, :G)")});
+    } else {
+        fID = q.FieldByName(QStringLiteral("ID")).AsInteger();
+        q.Close();
+        q.SetSql({QStringLiteral("update Zairyo Set ID = :A, ZairyoKubun = :B, Zairyomei = :C, "
+                                 "Syukkamei = :D, Bunpai = :E, UnitName = :F, MotoID= :G  where "
+                                 "Zairyomei = :C")});
+    }
+    q.SetInteger(kA, fID);
+    q.SetInteger(kB, ZairyoKubun);
+    q.SetText(kC, fZairyomei);
+    q.SetText(kD, Syukkamei);
+    q.SetInteger(kE, Bunpai);
+    q.SetText(kF, UnitName);
+    q.SetInteger(kG, Moto->ID());
+    q.ExecSQL();
+}
+
+void TZairyo::Delete()
+{
+    Fdc fdc = FdcCreate(DataPath());
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("delete from Zairyo where Zairyomei = :A")});
+    q.SetText(kA, fZairyomei);
+    q.ExecSQL();
+    fdc.Commit();
+}
+
+void TZairyo::MakeList(QStringList &list)
+{
+    list.clear();
+    Fdc fdc = FdcCreate(DataPath());
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select distinct ZAIRYO.ORD as A0, ZAIRYO.ZAIRYOMEI as A1, "
+                             "ZAIRYOKUBUN.ORD as A2 from ZAIRYO"),
+              QStringLiteral("inner join ZAIRYOKUBUN on ZAIRYOKUBUN.ID = ZAIRYO.ZAIRYOKUBUN"),
+              QStringLiteral("order by A2, A0")});
+    q.Open();
+    while (!q.Eof()) {
+        list.append(q.FieldByName(QStringLiteral("A1")).AsString());
+        q.Next();
+    }
+}
+
+// ---- TSyukkamei ----------------------------------------------------------------------
+
+void TSyukkamei::Clear()
+{
+    fID = 0;
+    fZairyomei.clear();
+}
+
+int TSyukkamei::NewID()
+{
+    Fdc fdc = FdcCreate(DataPath());
+    return NewID(fdc);
+}
+
+int TSyukkamei::NewID(Fdc &fdc)
+{
+    auto q = fdc.NewQuery();
+    q->SetSql({QStringLiteral("select Max(ID) as A1 from Syukkamei")});
+    q->Open();
+    return q->FieldByName(QStringLiteral("A1")).AsInteger() + 1;
+}
+
+void TSyukkamei::GetData(const QString &zairyomei)
+{
+    Fdc fdc = FdcCreate(DataPath());
+    GetData(fdc, zairyomei);
+}
+
+void TSyukkamei::GetData(Fdc &fdc, const QString &zairyomei)
+{
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select * from Syukkamei where Zairyomei = :A")});
+    q.SetText(kA, zairyomei);
+    q.Open();
+    if (q.Eof())
+        fID = -1;
+    else
+        CopyFromQuery(q);
+    q.Close();
+    fZairyomei = zairyomei;
+}
+
+void TSyukkamei::CopyFromQuery(const FdcQuery &q)
+{
+    fID = q.FieldByName(QStringLiteral("ID")).AsInteger();
+    fZairyomei = q.FieldByName(QStringLiteral("Zairyomei")).AsString();
+}
+
+void TSyukkamei::PutData()
+{
+    Fdc fdc = FdcCreate(DataPath());
+    PutData(fdc);
+    fdc.Commit();
+}
+
+void TSyukkamei::PutData(Fdc &fdc)
+{
+    CheckLength(QStringLiteral("出荷名"), fZairyomei, kNameLength);
+
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select * from Syukkamei where Zairyomei = :A")});
+    q.SetText(kA, fZairyomei);
+    q.Open();
+    if (q.Eof()) {
+        q.Close();
+        fID = NewID(fdc);
+        q.SetSql({QStringLiteral("insert into Syukkamei (ID, Zairyomei) values (:A, :B)")});
+    } else {
+        fID = q.FieldByName(QStringLiteral("ID")).AsInteger();
+        q.Close();
+        q.SetSql({QStringLiteral("update syukkamei set ID = :A, Zairyomei = :B where Zairyomei = :B")});
+    }
+    q.SetInteger(kA, fID);
+    q.SetText(kB, fZairyomei);
+    q.ExecSQL();
+}
+
+void TSyukkamei::MakeList(QStringList &list)
+{
+    list.clear();
+    Fdc fdc = FdcCreate(DataPath());
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select Syukkamei.Zairyomei from Syukkamei"), QStringLiteral("order by Ord")});
+    q.Open();
+    while (!q.Eof()) {
+        list.append(q.FieldByName(QStringLiteral("Zairyomei")).AsString());
+        q.Next();
+    }
+}
