@@ -94,6 +94,7 @@ void CheckDatabaseFile(const QString &databaseFile)
         MakeTable(fdc, name);
         for (const Column &column : table.columns)
             AddField(fdc, name, QString::fromLatin1(column.name), QString::fromLatin1(column.type));
+        fdc.Commit(); // a table lands whole, with all its columns
         if (name == QLatin1String("ZairyoKubun"))
             InsertDefaultClasses(fdc);
     }
@@ -101,6 +102,5 @@ void CheckDatabaseFile(const QString &databaseFile)
 
 void UpgradeSchema(const QString &databaseFile)
 {
-    Fdc fdc = FdcCreate(databaseFile);
-    AddField(fdc, QStringLiteral("Zairyo"), QStringLiteral("MotoID"), QStringLiteral("Integer"));
+    AddField(databaseFile, QStringLiteral("Zairyo"), QStringLiteral("MotoID"), QStringLiteral("Integer"));
 }

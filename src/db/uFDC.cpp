@@ -350,7 +350,6 @@ bool FieldExist(Fdc &fdc, const QString &table, const QString &field)
     return found;
 }
 
-// Schema changes are committed at once: later statements of the same action see them.
 void MakeTable(Fdc &fdc, const QString &table)
 {
     if (TableExist(fdc, table))
@@ -359,7 +358,6 @@ void MakeTable(Fdc &fdc, const QString &table)
     q.SetSql({QStringLiteral("create table ") + table + QStringLiteral(" ("),
               QStringLiteral("id integer"), QStringLiteral(")")});
     q.ExecSQL();
-    fdc.Commit();
 }
 
 void AddField(Fdc &fdc, const QString &table, const QString &field, const QString &type)
@@ -370,7 +368,6 @@ void AddField(Fdc &fdc, const QString &table, const QString &field, const QStrin
     q.SetSql({QStringLiteral("ALTER TABLE ") + table,
               QStringLiteral("ADD ") + field + QLatin1Char(' ') + type});
     q.ExecSQL();
-    fdc.Commit();
 }
 
 bool TableExist(const QString &databaseFile, const QString &table)
@@ -389,6 +386,7 @@ void MakeTable(const QString &databaseFile, const QString &table)
 {
     Fdc fdc = FdcCreate(databaseFile);
     MakeTable(fdc, table);
+    fdc.Commit();
 }
 
 void AddField(const QString &databaseFile, const QString &table, const QString &field,
@@ -396,4 +394,5 @@ void AddField(const QString &databaseFile, const QString &table, const QString &
 {
     Fdc fdc = FdcCreate(databaseFile);
     AddField(fdc, table, field, type);
+    fdc.Commit();
 }

@@ -122,7 +122,8 @@ void SetDataPath(const QString &path);
 // set UTF8, owner sysdba.
 void MakeDatabase(const QString &databaseFile);
 
-// Schema helpers; table and column names are compared without regard to case.
+// Schema helpers; table and column names are compared without regard to case. Those
+// taking an Fdc leave the commit to the caller; those taking a file commit at once.
 bool TableExist(Fdc &fdc, const QString &table);
 bool FieldExist(Fdc &fdc, const QString &table, const QString &field);
 void MakeTable(Fdc &fdc, const QString &table);
