@@ -118,7 +118,11 @@ void FdcQuery::SetCurrency(const QString &name, Currency value)
     m_params.insert(name, value.ToDouble());
 }
 void FdcQuery::SetDate(const QString &name, const QDate &value) { m_params.insert(name, value); }
-void FdcQuery::SetText(const QString &name, const QString &value) { m_params.insert(name, value); }
+void FdcQuery::SetText(const QString &name, const QString &value)
+{
+    // An empty text is stored as empty text, never as NULL, so it can be found again.
+    m_params.insert(name, value.isNull() ? QStringLiteral("") : value);
+}
 
 void FdcQuery::Fail(const QString &what) const
 {

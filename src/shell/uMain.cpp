@@ -5,7 +5,9 @@
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "master/uEditKouseiin.h"
 #include "master/uEditZairyo.h"
+#include "master/uShiiresaki.h"
 #include "master/uZairyoKubun.h"
 #include "platform/MessageBox.h"
 #include "shell/Unit6.h"
@@ -183,6 +185,12 @@ void TfMain::ConnectScreens()
     ConnectButton(QStringLiteral("材料区分名"), [this] { OpenScreen<TfZairyoKubun>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("材料名"), [this] {
         OpenScreen<TfEditZairyo>(MonthAfter::Unchanged, [](TfEditZairyo &screen) { screen.SetCloseOnRegister(false); });
+    });
+    ConnectButton(QStringLiteral("JV構成員"), [this] {
+        OpenScreen<TfEditKouseiin>(MonthAfter::Unchanged, [](TfEditKouseiin &screen) { screen.SetCloseOnRegister(false); });
+    });
+    ConnectButton(QStringLiteral("仕入先"), [this] {
+        OpenScreen<TfShiiresaki>(MonthAfter::Unchanged, [](TfShiiresaki &screen) { screen.SetCloseOnRegister(false); });
     });
 }
 

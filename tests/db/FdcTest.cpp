@@ -63,6 +63,21 @@ TEST(Fdc, NullsReadAsZeroEmptyTextAndEmptyDate)
     EXPECT_TRUE(q.Eof());
 }
 
+TEST(Fdc, EmptyTextIsStoredAsEmptyTextNotNull)
+{
+    const QString file = NewCheckedDatabase();
+    Fdc fdc = FdcCreate(file);
+    FdcQuery &q = fdc.Query();
+    q.SetSql({"insert into ZairyoKubun (ID, Kubunmei) values (:A, :B)"});
+    q.SetInteger("A", 9);
+    q.SetText("B", QString());
+    q.ExecSQL();
+    q.SetSql({"select count(*) as n from ZairyoKubun where Kubunmei = :A"});
+    q.SetText("A", "");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("n").AsInteger(), 1);
+}
+
 TEST(Fdc, FloatColumnsReadBackAsFourDecimalFixedPoint)
 {
     const QString file = NewCheckedDatabase();

@@ -5,6 +5,9 @@
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "master/uEditKouseiin.h"
+#include "master/uEditZairyo.h"
+#include "master/uShiiresaki.h"
 #include "shell/Unit6.h"
 #include "shell/uMain.h"
 
@@ -180,17 +183,30 @@ TEST_F(MainMenu, DataButtonsOpenTheirScreensAndKeepTheMonth)
     const std::pair<const char *, const char *> screens[] = {
         {"材料区分名", "材料区分"},
         {"材料名", "材料の登録"},
+        {"JV構成員", "共同企業体登録"},
+        {"仕入先", "仕入先登録"},
     };
     for (const auto &[caption, title] : screens) {
         QString seen;
+        bool closesOnRegister = true;
         QTimer::singleShot(0, [&] {
             if (QWidget *dialog = QApplication::activeModalWidget()) {
                 seen = dialog->windowTitle();
+                if (auto *zairyo = qobject_cast<TfEditZairyo *>(dialog))
+                    closesOnRegister = zairyo->CloseOnRegister();
+                if (auto *kouseiin = qobject_cast<TfEditKouseiin *>(dialog))
+                    closesOnRegister = kouseiin->CloseOnRegister();
+                if (auto *shiiresaki = qobject_cast<TfShiiresaki *>(dialog))
+                    closesOnRegister = shiiresaki->CloseOnRegister();
                 dialog->close();
             }
         });
         window.Button(caption)->click();
         EXPECT_EQ(seen, title) << caption;
+        // Several records can be registered in one visit of these three screens.
+        const bool staysOpen = QString(caption) == "材料名" || QString(caption) == "JV構成員"
+                               || QString(caption) == "仕入先";
+        EXPECT_EQ(closesOnRegister, !staysOpen) << caption;
         EXPECT_EQ(window.Frame()->Caption(), "2024年02月") << caption;
     }
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
