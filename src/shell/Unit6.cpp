@@ -60,6 +60,8 @@ void TFrame6::SetDate(const QDate &value)
 
 void TFrame6::Step(int months)
 {
+    if (BeforeStep)
+        BeforeStep();
     // The stored period keeps its start day (a closing-day cycle such as the 21st). A day
     // that the new month lacks (the 31st into April) becomes that month's last day.
     const QDate current = VbDateValue(GetSeparatedStr(GetKeyValue(kPeriod), kTab, 1));

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QFrame>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -25,6 +27,10 @@ public:
     // What "◀" and "▶" do.
     void StepPrevious() { Step(-1); }
     void StepNext() { Step(+1); }
+
+    // Runs before each step, for screens that first ask whether to save the month shown.
+    // An exception it raises cancels the step.
+    std::function<void()> BeforeStep;
 
 signals:
     // After a step by "◀" or "▶", for screens that show the month's data.

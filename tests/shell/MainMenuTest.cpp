@@ -254,6 +254,27 @@ TEST(PlantDateFrame, StepsMonthsAndRollsThePlantYear)
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
 }
 
+TEST(PlantDateFrame, ScreenRunsFirstAndCanStopTheStep)
+{
+    TestEnv::ResetSettings();
+    TestEnv::TakeMessages();
+    PutKeyValue(kPeriod, "2024/05/01\t2024/05/31");
+    PutKeyValue(kYear, "2024/04/01\t2025/03/31");
+    TFrame6 frame;
+    QStringList seen;
+    frame.BeforeStep = [&] { seen << GetKeyValue(kPeriod); };
+    frame.NextButton()->click();
+    EXPECT_EQ(seen, QStringList{"2024/05/01\t2024/05/31"});
+    EXPECT_EQ(GetKeyValue(kPeriod), "2024/06/01\t2024/06/30");
+
+    frame.BeforeStep = [] { throw AppError("保存できません"); };
+    frame.PreviousButton()->click();
+    EXPECT_EQ(GetKeyValue(kPeriod), "2024/06/01\t2024/06/30");
+    const auto messages = TestEnv::TakeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "保存できません");
+}
+
 TEST(PlantDateFrame, SetDateStoresTheWholeCalendarMonth)
 {
     TestEnv::ResetSettings();

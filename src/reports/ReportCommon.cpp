@@ -1,0 +1,53 @@
+#include "reports/ReportCommon.h"
+
+#include "common/Acelib.h"
+#include "common/RegistryUtility.h"
+#include "platform/PrintDocument.h"
+
+#include <QDir>
+#include <QSpinBox>
+#include <QStatusBar>
+
+namespace {
+
+const QString kCopies = QStringLiteral("プラント印刷部数");
+const QString kPrinter = QStringLiteral("プラント管理プリンタ");
+const QString kTab = QStringLiteral("\t");
+
+} // namespace
+
+int StoredCopies()
+{
+    const int copies = StrToInt2(GetKeyValue(kCopies));
+    return copies < 1 ? 1 : copies;
+}
+
+void ConnectCopiesBox(QSpinBox *box)
+{
+    box->setRange(1, 999);
+    box->setValue(StoredCopies());
+    QObject::connect(box, &QSpinBox::valueChanged, box,
+                     [](int value) { PutKeyValue(kCopies, QString::number(value)); });
+}
+
+void ApplyPrinterSettings(TPrintDocument &doc, const QSpinBox *copies)
+{
+    const QString stored = GetKeyValue(kPrinter);
+    const QString printer = GetSeparatedStr(stored, kTab, 1);
+    const QString paper = GetSeparatedStr(stored, kTab, 2);
+    const QString bin = GetSeparatedStr(stored, kTab, 3);
+    if (!printer.isEmpty())
+        doc.SetPrinterName(printer);
+    if (!paper.isEmpty())
+        doc.SetPaperName(paper);
+    if (!bin.isEmpty())
+        doc.SetBinName(bin);
+    doc.SetCopies(copies ? copies->value() : StoredCopies());
+}
+
+void PrintAndTell(const TPrintDocument &doc, QStatusBar *status)
+{
+    const QString where = doc.Print();
+    if (status)
+        status->showMessage(QStringLiteral("印刷しました: %1").arg(QDir::toNativeSeparators(where)));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What every report screen shares: the copies box "部数" kept in "プラント印刷部数", the
+// printer assignment of "プラント管理プリンタ", and printing with word of where it went.
+#include <QString>
+
+class QSpinBox;
+class QStatusBar;
+class TPrintDocument;
+
+// The stored number of copies; 0, empty or unreadable text count as 1.
+int StoredCopies();
+
+// Shows the stored copies in box and stores every change the user makes.
+void ConnectCopiesBox(QSpinBox *box);
+
+// Printer, paper and paper source of "プラント管理プリンタ" (empty fields keep the
+// document's defaults), and the copies in the box.
+void ApplyPrinterSettings(TPrintDocument &doc, const QSpinBox *copies);
+
+// Prints doc and says in the status bar's first panel where it went (the printer, or the
+// PDF file written by the built-in "PDF" printer).
+void PrintAndTell(const TPrintDocument &doc, QStatusBar *status);
