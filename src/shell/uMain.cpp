@@ -7,6 +7,7 @@
 #include "db/uFDC.h"
 #include "master/uEditKouseiin.h"
 #include "master/uEditZairyo.h"
+#include "master/uMitsudo.h"
 #include "master/uShiiresaki.h"
 #include "master/uZairyoKubun.h"
 #include "platform/MessageBox.h"
@@ -186,6 +187,7 @@ void TfMain::ConnectScreens()
     ConnectButton(QStringLiteral("材料名"), [this] {
         OpenScreen<TfEditZairyo>(MonthAfter::Unchanged, [](TfEditZairyo &screen) { screen.SetCloseOnRegister(false); });
     });
+    ConnectButton(QStringLiteral("単位体積質量"), [this] { OpenScreen<TfMitsudo>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("JV構成員"), [this] {
         OpenScreen<TfEditKouseiin>(MonthAfter::Unchanged, [](TfEditKouseiin &screen) { screen.SetCloseOnRegister(false); });
     });

@@ -183,6 +183,7 @@ TEST_F(MainMenu, DataButtonsOpenTheirScreensAndKeepTheMonth)
     const std::pair<const char *, const char *> screens[] = {
         {"材料区分名", "材料区分"},
         {"材料名", "材料の登録"},
+        {"単位体積質量", "材料の単位体積質量"},
         {"JV構成員", "共同企業体登録"},
         {"仕入先", "仕入先登録"},
     };

@@ -1,0 +1,76 @@
+#include "Fixtures.h"
+
+#include "TestEnv.h"
+
+#include "db/uCheckDB.h"
+#include "db/uFDC.h"
+#include "master/Kouseiin.h"
+#include "master/Shiiresaki.h"
+#include "master/Zairyo.h"
+
+namespace Fixtures {
+
+namespace {
+
+void Member(const QString &name, double invest)
+{
+    TKouseiin member;
+    member.AssignKaisyamei(name);
+    member.Invest = Currency::FromDouble(invest);
+    member.PutData();
+}
+
+void Supplier(const QString &name, const QStringList &materials, const QStringList &members)
+{
+    TShiiresaki supplier;
+    supplier.AssignKaisyamei(name);
+    supplier.AtsukaiList = materials;
+    supplier.KouseiList = members;
+    supplier.PutData();
+}
+
+void Material(const QString &name, int kubun, const QString &shipping)
+{
+    TZairyo material;
+    material.SetZairyomei(name);
+    material.ZairyoKubun = kubun;
+    material.Syukkamei = shipping;
+    material.UnitName = QStringLiteral("t");
+    material.PutData();
+}
+
+} // namespace
+
+void MakeSmallPlant(const QString &file)
+{
+    CheckDatabaseFile(file);
+    SetDataPath(file);
+
+    Member(QStringLiteral("東邦建設"), 50);
+    Member(QStringLiteral("北陸道路"), 30);
+    Member(QStringLiteral("南海舗装"), 20);
+    Supplier(QStringLiteral("山田砕石"), {QStringLiteral("6号砕石"), QStringLiteral("スクリーニングス")},
+             {QStringLiteral("東邦建設"), QStringLiteral("北陸道路")});
+    Supplier(QStringLiteral("川村石油"), {QStringLiteral("ストアス60/80"), QStringLiteral("6号砕石")},
+             {QStringLiteral("北陸道路"), QStringLiteral("南海舗装")});
+    Material(QStringLiteral("ストアス60/80"), 1, QStringLiteral("ストアス"));
+    Material(QStringLiteral("6号砕石"), 3, QStringLiteral("6号砕石"));
+    Material(QStringLiteral("スクリーニングス"), 4, QStringLiteral("スクリーニングス"));
+
+    TestEnv::Execute(file, {
+        "update Kouseiin set Ord = ID - 1",
+        "update Shiiresaki set Ord = ID - 1",
+        "update Zairyo set Ord = 0",
+        "update Syukkamei set Ord = ID - 1",
+        "insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) values ('2024-03-31', 1, 1, 2, 99.9)",
+        "insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) values ('2024-04-01', 1, 1, 2, 10.5)",
+        "insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) values ('2024-04-01', 2, 1, 2, 20.25)",
+        "insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) values ('2024-04-01', 2, 2, 2, 5)",
+        "insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) values ('2024-04-15', 2, 2, 1, 12.345)",
+        "insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) values ('2024-04-15', 3, 2, 1, 8)",
+        "insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) values ('2024-04-30', 1, 1, 3, 7.75)",
+        "insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) values ('2024-05-01', 1, 1, 2, 3)",
+    });
+}
+
+} // namespace Fixtures

@@ -1,0 +1,29 @@
+#pragma once
+// A small plant that can be counted by hand: three members, two suppliers, three
+// materials in three classes, and arrivals in, before and after April 2024.
+//
+// members (ID, investment share, Ord): 1 東邦建設 50 % 0, 2 北陸道路 30 % 1, 3 南海舗装 20 % 2
+// suppliers (ID, Ord, materials / members):
+//   1 山田砕石 Ord 0: 6号砕石, スクリーニングス / 東邦建設, 北陸道路
+//   2 川村石油 Ord 1: ストアス60/80, 6号砕石 / 北陸道路, 南海舗装
+// materials (ID, class, shipping name, unit, Ord):
+//   1 ストアス60/80 アスファルト (1) ストアス t 0
+//   2 6号砕石 骨材 (3) 6号砕石 t 0
+//   3 スクリーニングス 砂 (4) スクリーニングス t 0
+// arrivals (date, material, member / supplier, quantity):
+//   2024/03/31 6号砕石 東邦建設 / 山田砕石 99.9        (before the month and the year)
+//   2024/04/01 6号砕石 東邦建設 / 山田砕石 10.5
+//   2024/04/01 6号砕石 北陸道路 / 山田砕石 20.25
+//   2024/04/01 6号砕石 北陸道路 / 川村石油 5
+//   2024/04/15 ストアス60/80 北陸道路 / 川村石油 12.345
+//   2024/04/15 ストアス60/80 南海舗装 / 川村石油 8
+//   2024/04/30 スクリーニングス 東邦建設 / 山田砕石 7.75
+//   2024/05/01 6号砕石 東邦建設 / 山田砕石 3            (after the month, in the year)
+#include <QString>
+
+namespace Fixtures {
+
+// Creates the schema in file, makes it the program's database and fills it as above.
+void MakeSmallPlant(const QString &file);
+
+} // namespace Fixtures
