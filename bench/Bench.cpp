@@ -46,10 +46,10 @@ int main(int argc, char **argv)
     BenchGrid(rows, n);
 
     QTextStream out(stdout);
-    out << QString("%1 | %2 | %3\n").arg("operation", -58).arg("median", 12).arg("target");
+    out << QString("%1 | %2 | %3\n").arg("operation", -72).arg("median", 12).arg("target");
     for (const BenchRow &row : rows)
         out << QString("%1 | %2 | %3\n")
-                   .arg(row.operation, -58)
+                   .arg(row.operation, -72)
                    .arg(QString::number(row.medianMs, 'f', 2) + " ms", 12)
                    .arg(row.target);
     return 0;

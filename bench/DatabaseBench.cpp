@@ -1,6 +1,7 @@
 // Database and start-up: creating and checking the file, the main window, and what
 // single statements cost inside and outside a transaction.
 #include "Bench.h"
+#include "BenchData.h"
 
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
@@ -51,6 +52,17 @@ void BenchDatabase(BenchRows &rows, int n, const QString &folder)
                         fdc.Query().Open();
                     }),
                     "-"});
+
+    QElapsedTimer plant;
+    plant.start();
+    MakeBenchPlant(folder + "/PLANT.FDB", 3, 50);
+    rows.push_back({"create a plant year (3 members, 50 materials, ~18,000 arrivals)", plant.nsecsElapsed() / 1e6, "-"});
+    {
+        Fdc count = FdcCreate(folder + "/PLANT.FDB");
+        count.Query().SetSql({"select count(*) as n from Nyuka"});
+        count.Query().Open();
+        rows.back().operation += QString(": %1 rows").arg(count.Query().FieldByName("n").AsInteger());
+    }
 
     Fdc fdc = FdcCreate(file);
     FdcQuery &q = fdc.Query();
