@@ -44,6 +44,7 @@ int main(int argc, char **argv)
     BenchRows rows;
     BenchDatabase(rows, n, root.path());
     BenchGrid(rows, n);
+    BenchInput(rows, n, root.path());
 
     QTextStream out(stdout);
     out << QString("%1 | %2 | %3\n").arg("operation", -72).arg("median", 12).arg("target");

@@ -18,3 +18,4 @@ double MedianMs(int repetitions, const std::function<void()> &operation);
 // The areas; folder is a private temporary folder for files the measurement needs.
 void BenchDatabase(BenchRows &rows, int repetitions, const QString &folder);
 void BenchGrid(BenchRows &rows, int repetitions);
+void BenchInput(BenchRows &rows, int repetitions, const QString &folder);

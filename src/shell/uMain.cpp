@@ -5,6 +5,7 @@
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "input/Unit3.h"
 #include "master/uEditKouseiin.h"
 #include "master/uEditZairyo.h"
 #include "master/uMitsudo.h"
@@ -183,6 +184,7 @@ void TfMain::OpenScreen(MonthAfter month, Prepare prepare)
 
 void TfMain::ConnectScreens()
 {
+    ConnectButton(QStringLiteral("材料入力"), [this] { OpenScreen<TForm3>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("材料区分名"), [this] { OpenScreen<TfZairyoKubun>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("材料名"), [this] {
         OpenScreen<TfEditZairyo>(MonthAfter::Unchanged, [](TfEditZairyo &screen) { screen.SetCloseOnRegister(false); });

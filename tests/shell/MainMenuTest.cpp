@@ -1,10 +1,12 @@
 // The main menu: first-start defaults, the start-up sequence and its failures, the month
 // selector with its plant-year roll, and the shared list helper.
+#include "Fixtures.h"
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "input/Unit3.h"
 #include "master/uEditKouseiin.h"
 #include "master/uEditZairyo.h"
 #include "master/uShiiresaki.h"
@@ -166,7 +168,7 @@ TEST_F(MainMenu, ButtonsOfScreensNotYetBuiltAreDisabled)
 {
     PutKeyValue(kData, TestEnv::NewDatabasePath());
     TfMain window(QDate(2024, 2, 15));
-    for (const char *caption : {"材料入力", "期首在庫入力", "要約月報", "前年度出荷量"}) {
+    for (const char *caption : {"期首在庫入力", "要約月報", "前年度出荷量"}) {
         QPushButton *button = window.Button(caption);
         ASSERT_TRUE(button) << caption;
         EXPECT_FALSE(button->isEnabled()) << caption;
@@ -210,6 +212,32 @@ TEST_F(MainMenu, DataButtonsOpenTheirScreensAndKeepTheMonth)
         EXPECT_EQ(closesOnRegister, !staysOpen) << caption;
         EXPECT_EQ(window.Frame()->Caption(), "2024年02月") << caption;
     }
+    EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
+}
+
+TEST_F(MainMenu, ArrivalsScreenHandsItsMonthBack)
+{
+    const QString file = TestEnv::NewDatabasePath();
+    Fixtures::MakeSmallPlant(file);
+    PutKeyValue(kData, file);
+    PutKeyValue(kPeriod, "2024/04/01\t2024/04/30");
+    PutKeyValue(kYear, "2024/04/01\t2025/03/31");
+    TfMain window(QDate(2024, 4, 15));
+    window.show();
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto *screen = qobject_cast<TForm3 *>(QApplication::activeModalWidget());
+        if (!screen)
+            return;
+        seen = screen->windowTitle();
+        screen->Frame()->NextButton()->click();
+        screen->Frame()->NextButton()->click();
+        screen->close();
+    });
+    window.Button("材料入力")->click();
+    EXPECT_EQ(seen, "材料入力");
+    EXPECT_EQ(window.Frame()->Caption(), "2024年06月");
+    EXPECT_EQ(GetKeyValue(kPeriod), "2024/06/01\t2024/06/30");
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
 }
 

@@ -1,0 +1,58 @@
+// Tests of the unsaved-changes prompt (TForm16, "確認") and AskToSave: what it shows and
+// which answer each way of ending it gives.
+#include "TestEnv.h"
+
+#include "input/Unit16.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(Confirm, ShowsTheQuestionWithYesAsDefault)
+{
+    TForm16 dialog;
+    EXPECT_EQ(dialog.windowTitle(), "確認");
+    EXPECT_EQ(dialog.Line1(), "データが変更されています");
+    EXPECT_EQ(dialog.Line2(), "登録をしてから閉じますか？");
+    EXPECT_EQ(dialog.YesButton()->text(), "はい");
+    EXPECT_EQ(dialog.NoButton()->text(), "いいえ");
+    EXPECT_TRUE(dialog.YesButton()->isDefault());
+    EXPECT_FALSE(dialog.Picture()->pixmap().isNull());
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()); // fixed size
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST(Confirm, OnlyYesAnswersToSave)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TForm16 *)> end;
+        bool save;
+    } cases[] = {
+        {"はい", [](TForm16 *d) { QTest::mouseClick(d->YesButton(), Qt::LeftButton); }, true},
+        {"Enter", [](TForm16 *d) { QTest::keyClick(d, Qt::Key_Return); }, true},
+        {"いいえ", [](TForm16 *d) { QTest::mouseClick(d->NoButton(), Qt::LeftButton); }, false},
+        {"close box", [](TForm16 *d) { d->close(); }, false},
+        {"Escape", [](TForm16 *d) { QTest::keyClick(d, Qt::Key_Escape); }, false},
+    };
+    QWidget owner;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<TForm16 *>(QApplication::activeModalWidget())) {
+                seen = true;
+                c.end(dialog);
+            }
+        });
+        EXPECT_EQ(AskToSave(&owner), c.save);
+        EXPECT_TRUE(seen);
+    }
+}
