@@ -19,10 +19,12 @@ TDropDownBox::TDropDownBox(ListSource source, QWidget *parent) : QComboBox(paren
 
 void TDropDownBox::Fill()
 {
+    // The source may ask the user something first; the box keeps showing its text meanwhile.
+    const QStringList items = m_source();
     const QString text = currentText();
     const QSignalBlocker blocker(this);
     clear();
-    addItems(m_source());
+    addItems(items);
     setCurrentIndex(findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
     setEditText(text);
 }
