@@ -45,6 +45,8 @@ int main(int argc, char **argv)
     BenchDatabase(rows, n, root.path());
     BenchGrid(rows, n);
     BenchInput(rows, n, root.path());
+    BenchNippou(rows, n, root.path());
+    BenchGeppou(rows, n, root.path());
 
     QTextStream out(stdout);
     out << QString("%1 | %2 | %3\n").arg("operation", -72).arg("median", 12).arg("target");

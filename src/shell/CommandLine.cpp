@@ -1,8 +1,12 @@
 #include "shell/CommandLine.h"
 
+#include "common/Acelib.h"
 #include "common/AppError.h"
+#include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "shell/Export.h"
+#include "shell/Unit6.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -29,6 +33,35 @@ int Fail(const QString &message)
 QString DatabaseArgument(const QString &value)
 {
     return IsServerPath(value) ? value : QFileInfo(value).absoluteFilePath();
+}
+
+// The database of an export: the given file, or the stored one. It must exist already; an
+// export never creates an empty database.
+void UseDatabaseForExport(const QString &file)
+{
+    SetDataPath(file.isEmpty() ? GetKeyValue(QStringLiteral("プラントデータ")) : file);
+    if (DataPath().isEmpty())
+        throw AppError(QStringLiteral("データベースファイルが設定されていません。"));
+    if (!IsServerPath(DataPath()) && !QFileInfo::exists(DataPath()))
+        throw AppError(QStringLiteral("データベース %1 がありません。").arg(DataPath()));
+}
+
+// "YYYY-MM": stored as the plant period by the month selector itself.
+void SetPlantMonth(const QString &text)
+{
+    const QDate month = QDate::fromString(text + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    if (!month.isValid())
+        throw AppError(QStringLiteral("--period は YYYY-MM で指定してください: %1").arg(text));
+    TFrame6().SetDate(month);
+}
+
+// "YYYY-MM-DD": stored as the plant year, that day to the closing day a year later.
+void SetPlantYearStart(const QString &text)
+{
+    const QDate start = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!start.isValid())
+        throw AppError(QStringLiteral("--year-start は YYYY-MM-DD で指定してください: %1").arg(text));
+    PutKeyValue(QStringLiteral("プラント年度"), DateToStr(start) + QLatin1Char('\t') + DateToStr(NendoSimebi(start)));
 }
 
 } // namespace
@@ -61,8 +94,19 @@ int RunCommandLine(const QStringList &arguments)
     const QCommandLineOption db(QStringLiteral("db"),
                                 QStringLiteral("Database file for this run only (default: the stored one)."),
                                 QStringLiteral("FILE"));
+    const QCommandLineOption exportReport(QStringLiteral("export"),
+                                          QStringLiteral("Write a report to --out: ") + ExportableReports().join(QStringLiteral(" or ")),
+                                          QStringLiteral("REPORT"));
+    const QCommandLineOption period(QStringLiteral("period"),
+                                    QStringLiteral("Plant month for --export (stored as the plant period)."),
+                                    QStringLiteral("YYYY-MM"));
+    const QCommandLineOption yearStart(QStringLiteral("year-start"),
+                                       QStringLiteral("First day of the plant year for --export (stored)."),
+                                       QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Output file of --export: .tsv or .pdf."),
+                                 QStringLiteral("FILE"));
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
-    parser.addOptions({version, checkDb, db, help});
+    parser.addOptions({version, checkDb, db, exportReport, period, yearStart, out, help});
 
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
@@ -83,6 +127,17 @@ int RunCommandLine(const QStringList &arguments)
                 CheckDB();
             }
             QTextStream(stdout) << DataPath() << ": OK" << Qt::endl;
+            return 0;
+        }
+        if (parser.isSet(exportReport)) {
+            if (!parser.isSet(out))
+                return Fail(QStringLiteral("--export needs --out FILE"));
+            UseDatabaseForExport(parser.isSet(db) ? DatabaseArgument(parser.value(db)) : QString());
+            if (parser.isSet(period))
+                SetPlantMonth(parser.value(period));
+            if (parser.isSet(yearStart))
+                SetPlantYearStart(parser.value(yearStart));
+            ExportReport(parser.value(exportReport), parser.value(out));
             return 0;
         }
     } catch (const std::exception &e) {

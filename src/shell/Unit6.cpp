@@ -58,19 +58,8 @@ void TFrame6::SetDate(const QDate &value)
     m_caption->setText(FormatDateTime(QStringLiteral("yyyy年mm月"), fDate));
 }
 
-void TFrame6::Step(int months)
+void TFrame6::RollPlantYear(int months, const QDate &next)
 {
-    if (BeforeStep)
-        BeforeStep();
-    // The stored period keeps its start day (a closing-day cycle such as the 21st). A day
-    // that the new month lacks (the 31st into April) becomes that month's last day.
-    const QDate current = VbDateValue(GetSeparatedStr(GetKeyValue(kPeriod), kTab, 1));
-    const QDate first = MonthAdd(QDate(current.year(), current.month(), 1), months);
-    const QDate next(first.year(), first.month(), qMin(current.day(), first.daysInMonth()));
-
-    SetDate(next);
-    PutKeyValue(kPeriod, Range(next, NextSimebi(next)));
-
     const QString year = GetKeyValue(kYear);
     if (months < 0) {
         const QDate start = StrToDate(GetSeparatedStr(year, kTab, 1));
@@ -86,5 +75,30 @@ void TFrame6::Step(int months)
                                      EncodeDate(start.year() + 2, start.month(), start.day()).addDays(-1)));
         }
     }
+}
+
+void TFrame6::Step(int months)
+{
+    if (BeforeStep)
+        BeforeStep();
+    // The stored period keeps its start day (a closing-day cycle such as the 21st). A day
+    // that the new month lacks (the 31st into April) becomes that month's last day.
+    const QDate current = VbDateValue(GetSeparatedStr(GetKeyValue(kPeriod), kTab, 1));
+    const QDate first = MonthAdd(QDate(current.year(), current.month(), 1), months);
+    const QDate next(first.year(), first.month(), qMin(current.day(), first.daysInMonth()));
+
+    SetDate(next);
+    PutKeyValue(kPeriod, Range(next, NextSimebi(next)));
+
+    // The month has moved: screens refresh for it even when the stored plant year is
+    // damaged and cannot be rolled (that error is shown afterwards).
+    std::exception_ptr yearError;
+    try {
+        RollPlantYear(months, next);
+    } catch (...) {
+        yearError = std::current_exception();
+    }
     emit Stepped();
+    if (yearError)
+        std::rethrow_exception(yearError);
 }

@@ -38,6 +38,8 @@ signals:
 
 private:
     void Step(int months);
+    // Moves the plant year by one year when next has left it.
+    void RollPlantYear(int months, const QDate &next);
 
     QDate fDate;
     QLabel *m_caption;

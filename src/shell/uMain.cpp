@@ -12,6 +12,8 @@
 #include "master/uShiiresaki.h"
 #include "master/uZairyoKubun.h"
 #include "platform/MessageBox.h"
+#include "reports/uNyukaGeppou.h"
+#include "reports/uNyukaNippouPrint.h"
 #include "shell/Unit6.h"
 #include "shell/uSetPrinter.h"
 
@@ -185,6 +187,8 @@ void TfMain::OpenScreen(MonthAfter month, Prepare prepare)
 void TfMain::ConnectScreens()
 {
     ConnectButton(QStringLiteral("材料入力"), [this] { OpenScreen<TForm3>(MonthAfter::TakenFromFrame); });
+    ConnectButton(QStringLiteral("入荷量日報出力"), [this] { OpenScreen<TfNyukaNippouPrint>(MonthAfter::TakenFromFrame); });
+    ConnectButton(QStringLiteral("月報出力"), [this] { OpenScreen<TfNyukaGeppou>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("材料区分名"), [this] { OpenScreen<TfZairyoKubun>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("材料名"), [this] {
         OpenScreen<TfEditZairyo>(MonthAfter::Unchanged, [](TfEditZairyo &screen) { screen.SetCloseOnRegister(false); });

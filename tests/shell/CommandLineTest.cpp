@@ -1,9 +1,14 @@
 // The program run from the command line: version, database check, errors.
+#include "Fixtures.h"
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
 #include "db/uFDC.h"
+#include "platform/StringGrid.h"
+#include "reports/uNyukaGeppou.h"
+#include "reports/uNyukaNippouPrint.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -61,6 +66,72 @@ TEST(CommandLine, CheckDbUsesTheStoredPathWithoutDb)
     const Outcome run = RunProgram({"--check-db"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(TableExist(file, "Nyuka"));
+}
+
+TEST(CommandLine, ExportWritesTheScreensGridAndPages)
+{
+    TestEnv::ResetSettings();
+    const QString file = TestEnv::NewDatabasePath();
+    Fixtures::MakeSmallPlant(file);
+    const QString folder = TestEnv::NewFolder("export");
+
+    struct Case {
+        const char *report;
+        const char *heading; // printed in the title band of the page
+    } cases[] = {{"nippou", "令和 6 年度"}, {"geppou", "令和 6 年度"}};
+    for (const Case &c : cases) {
+        const QString tsv = folder + "/" + c.report + ".tsv";
+        const QString pdf = folder + "/" + c.report + ".pdf";
+        for (const QString &out : {tsv, pdf}) {
+            const Outcome run = RunProgram({"--export", c.report, "--period", "2024-04", "--year-start", "2024-04-01",
+                                            "--db", file, "--out", out});
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        }
+        EXPECT_EQ(GetKeyValue("プラント期間"), "2024/04/01\t2024/04/30");
+        EXPECT_EQ(GetKeyValue("プラント年度"), "2024/04/01\t2025/03/31");
+
+        // The same grid the screen shows for that month, built in this process.
+        SetDataPath(file);
+        QString expected;
+        if (QString(c.report) == "nippou")
+            expected = [] { TfNyukaNippouPrint r; r.Refresh(); return r.Grid()->GridText(); }();
+        else
+            expected = [] { TfNyukaGeppou r; r.Refresh(); return r.Grid()->GridText(); }();
+        QFile text(tsv);
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(text.readAll()), expected) << c.report;
+        EXPECT_TRUE(expected.contains("12.35")) << c.report; // 12.345 on 2024/04/15, two decimals
+
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {pdf, "-"});
+        ASSERT_TRUE(pdftotext.waitForFinished(30000));
+        const QString pages = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        EXPECT_TRUE(pages.contains(c.heading)) << c.report;
+        EXPECT_TRUE(pages.contains("12.35")) << c.report;
+    }
+}
+
+TEST(CommandLine, FailedExportWritesNothing)
+{
+    const QString file = TestEnv::NewDatabasePath();
+    Fixtures::MakeSmallPlant(file);
+    const QString folder = TestEnv::NewFolder("export");
+    const QStringList outs = {folder + "/a.tsv", folder + "/b.pdf", folder + "/c.txt"};
+    const QList<QStringList> runs = {
+        {"--export", "bogus", "--db", file, "--out", outs[0]},
+        {"--export", "nippou", "--db", folder + "/missing.FDB", "--out", outs[1]},
+        {"--export", "nippou", "--period", "2024-13", "--db", file, "--out", outs[0]},
+        {"--export", "nippou", "--db", file, "--out", outs[2]},
+        {"--export", "nippou", "--db", file},
+    };
+    for (const QStringList &arguments : runs) {
+        const Outcome run = RunProgram(arguments);
+        EXPECT_NE(run.exitCode, 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+    for (const QString &out : outs)
+        EXPECT_FALSE(QFileInfo::exists(out)) << out.toStdString();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(CommandLine, ErrorsAreOneLineAndExitNonZero)

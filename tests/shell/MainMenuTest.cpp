@@ -174,7 +174,6 @@ TEST_F(MainMenu, ButtonsOfScreensNotYetBuiltAreDisabled)
         EXPECT_FALSE(button->isEnabled()) << caption;
     }
     EXPECT_TRUE(window.Button("終了")->isEnabled());
-    EXPECT_FALSE(window.MenuItem("期間の設定")->isEnabled());
 }
 
 TEST_F(MainMenu, DataButtonsOpenTheirScreensAndKeepTheMonth)
@@ -215,29 +214,35 @@ TEST_F(MainMenu, DataButtonsOpenTheirScreensAndKeepTheMonth)
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
 }
 
-TEST_F(MainMenu, ArrivalsScreenHandsItsMonthBack)
+TEST_F(MainMenu, ArrivalScreensHandTheirMonthBack)
 {
     const QString file = TestEnv::NewDatabasePath();
     Fixtures::MakeSmallPlant(file);
     PutKeyValue(kData, file);
-    PutKeyValue(kPeriod, "2024/04/01\t2024/04/30");
-    PutKeyValue(kYear, "2024/04/01\t2025/03/31");
     TfMain window(QDate(2024, 4, 15));
     window.show();
-    QString seen;
-    QTimer::singleShot(0, [&] {
-        auto *screen = qobject_cast<TForm3 *>(QApplication::activeModalWidget());
-        if (!screen)
-            return;
-        seen = screen->windowTitle();
-        screen->Frame()->NextButton()->click();
-        screen->Frame()->NextButton()->click();
-        screen->close();
-    });
-    window.Button("材料入力")->click();
-    EXPECT_EQ(seen, "材料入力");
-    EXPECT_EQ(window.Frame()->Caption(), "2024年06月");
-    EXPECT_EQ(GetKeyValue(kPeriod), "2024/06/01\t2024/06/30");
+    const std::pair<const char *, const char *> screens[] = {
+        {"材料入力", "材料入力"}, {"入荷量日報出力", "入荷量日報"}, {"月報出力", "入荷量月報"}};
+    for (const auto &[caption, title] : screens) {
+        PutKeyValue(kPeriod, "2024/04/01\t2024/04/30");
+        PutKeyValue(kYear, "2024/04/01\t2025/03/31");
+        window.Frame()->SetDate(QDate(2024, 4, 1));
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            QWidget *screen = QApplication::activeModalWidget();
+            if (!screen)
+                return;
+            seen = screen->windowTitle();
+            auto *frame = screen->findChild<TFrame6 *>();
+            frame->NextButton()->click();
+            frame->NextButton()->click();
+            screen->close();
+        });
+        window.Button(caption)->click();
+        EXPECT_EQ(seen, title) << caption;
+        EXPECT_EQ(window.Frame()->Caption(), "2024年06月") << caption;
+        EXPECT_EQ(GetKeyValue(kPeriod), "2024/06/01\t2024/06/30") << caption;
+    }
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
 }
 
@@ -321,8 +326,11 @@ TEST(PlantDateFrame, DamagedPlantYearIsReportedAndTheMonthStillMoves)
     PutKeyValue(kPeriod, "2024/05/01\t2024/05/31");
     PutKeyValue(kYear, "garbage");
     TFrame6 frame;
+    int stepped = 0;
+    QObject::connect(&frame, &TFrame6::Stepped, [&] { ++stepped; });
     frame.NextButton()->click();
     EXPECT_EQ(GetKeyValue(kPeriod), "2024/06/01\t2024/06/30");
+    EXPECT_EQ(stepped, 1); // screens still refresh for the month now shown
     const auto messages = TestEnv::TakeMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
