@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev qt6-translations-l10n
   firebird3.0-server-core libfbclient2 firebird-dev
   libicu-dev libcups2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho

@@ -1,6 +1,8 @@
 // The unsaved-changes prompt ("確認").
 #include "input/Unit16.h"
 
+#include "platform/ScreenParts.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -21,19 +23,15 @@ QWidget *OutermostWindow(QWidget *w)
 
 TForm16::TForm16(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("確認"));
     // Only a close box; closing counts as "いいえ" (QDialog rejects on close).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    setFont(font);
-    setFixedSize(500, 132);
+    SetUpScreen(this, QStringLiteral("確認"), {500, 132});
 
     m_picture = new QLabel(this);
     m_picture->setGeometry(20, 30, 48, 48);
     m_picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(48, 48));
 
-    QFont large = font;
+    QFont large = ScreenFont();
     large.setPixelSize(21);
     m_line1 = new QLabel(QStringLiteral("データが変更されています"), this);
     m_line1->setFont(large);

@@ -12,6 +12,7 @@
 #include "master/Zairyo.h"
 #include "platform/DropDownBox.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenParts.h"
 #include "platform/StringGrid.h"
 #include "shell/Unit6.h"
 
@@ -70,12 +71,9 @@ TForm3::~TForm3() = default;
 
 void TForm3::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("材料入力"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    setFont(font);
+    SetUpScreen(this, QStringLiteral("材料入力"));
     setMinimumSize(640, 400);
     resize(1024, 720);
     setWindowState(Qt::WindowMaximized);
@@ -119,16 +117,7 @@ void TForm3::BuildLayout()
     for (QPushButton *button : {m_saveButton, m_closeButton})
         button->setAutoDefault(false);
 
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setSizeGripEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(m_statusBar);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setFixedWidth(120);
-        m_statusBar->addWidget(panel);
-        m_panels.append(panel);
-    }
+    m_statusBar = MakeStatusBar(this, 3, 120, &m_panels);
 
     PlaceControls();
     m_grid->setFocus();

@@ -6,6 +6,7 @@
 #include "common/RegistryUtility.h"
 #include "master/FieldLimits.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenParts.h"
 #include "shell/uMain.h"
 
 #include <QHeaderView>
@@ -42,11 +43,7 @@ TfEditKouseiin::TfEditKouseiin(QWidget *parent) : QDialog(parent)
 
 void TfEditKouseiin::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("共同企業体登録"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    setFont(font);
-    setFixedSize(620, 400);
+    SetUpScreen(this, QStringLiteral("共同企業体登録"), {620, 400});
 
     auto *menuBar = new QMenuBar(this);
     QMenu *file = menuBar->addMenu(QStringLiteral("ファイル"));
@@ -148,18 +145,7 @@ void TfEditKouseiin::BuildLayout()
          {m_upButton, m_downButton, m_storeButton, m_registerButton, m_closeButton})
         button->setAutoDefault(false);
 
-    auto *statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(statusBar);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setFixedWidth(120);
-        statusBar->addWidget(panel);
-        m_panels.append(panel);
-    }
-    const int statusHeight = statusBar->sizeHint().height();
-    statusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    PlaceAtBottom(MakeStatusBar(this, 3, 120, &m_panels));
 
     setTabOrder(m_jvNameEdit, m_startMonthEdit);
     setTabOrder(m_startMonthEdit, m_list);

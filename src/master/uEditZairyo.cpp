@@ -7,6 +7,7 @@
 #include "master/ZairyoKubun.h"
 #include "master/uZairyoOrd.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenParts.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -54,11 +55,7 @@ TfEditZairyo::~TfEditZairyo() = default;
 
 void TfEditZairyo::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("材料の登録"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    setFont(font);
-    setFixedSize(611, 309);
+    SetUpScreen(this, QStringLiteral("材料の登録"), {611, 309});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -148,17 +145,9 @@ void TfEditZairyo::BuildLayout()
     m_closeButton = new QPushButton(QStringLiteral("閉じる"), body);
     m_closeButton->setGeometry(496, 214, 96, 34);
 
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setSizeGripEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(m_statusBar);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setFixedWidth(160);
-        m_statusBar->addWidget(panel);
-        if (i == 0)
-            m_idPanel = panel;
-    }
+    QList<QLabel *> panels;
+    m_statusBar = MakeStatusBar(this, 3, 160, &panels);
+    m_idPanel = panels.first();
     layout->addWidget(m_statusBar);
 
     connect(m_zairyomeiBox, &TDropDownBox::Chosen, this,

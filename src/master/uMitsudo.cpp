@@ -8,6 +8,7 @@
 #include "db/uFDC.h"
 #include "platform/DropDownBox.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenParts.h"
 #include "platform/StringGrid.h"
 
 #include <QLabel>
@@ -65,11 +66,7 @@ TfMitsudo::TfMitsudo(QWidget *parent) : QDialog(parent)
 
 void TfMitsudo::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("材料の単位体積質量"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    setFont(font);
-    setFixedSize(336, 480);
+    SetUpScreen(this, QStringLiteral("材料の単位体積質量"), {336, 480});
 
     auto *yearLabel = new QLabel(QStringLiteral("年度"), this);
     yearLabel->setGeometry(12, 10, 72, 28);
@@ -123,13 +120,12 @@ void TfMitsudo::BuildLayout()
     for (QPushButton *button : {m_registerButton, m_closeButton})
         button->setAutoDefault(false);
 
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar = MakeStatusBar(this, 0, 0);
     const int statusHeight = m_statusBar->sizeHint().height();
     const int needed = m_registerButton->y() + m_registerButton->height() + 8 + statusHeight;
     if (needed > height())
         setFixedSize(width(), needed);
-    m_statusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    PlaceAtBottom(m_statusBar);
 
     m_grid->setFocus();
 }

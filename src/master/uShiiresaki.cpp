@@ -7,6 +7,7 @@
 #include "master/FieldLimits.h"
 #include "master/Kouseiin.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenParts.h"
 #include "shell/uMain.h"
 
 #include <QHeaderView>
@@ -22,33 +23,6 @@
 #include <cmath>
 
 namespace {
-
-QFont ScreenFont()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    return font;
-}
-
-// A status bar along the bottom of the dialog with panels (sunken labels) of the width
-// given; the panels go into *labels.
-QStatusBar *AddStatusBar(QDialog *dialog, int panels, int panelWidth, QList<QLabel *> *labels = nullptr)
-{
-    auto *statusBar = new QStatusBar(dialog);
-    statusBar->setSizeGripEnabled(false);
-    for (int i = 0; i < panels; ++i) {
-        auto *panel = new QLabel(statusBar);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setFixedWidth(panelWidth);
-        statusBar->addWidget(panel);
-        if (labels)
-            labels->append(panel);
-    }
-    const int statusHeight = statusBar->sizeHint().height();
-    statusBar->setGeometry(0, dialog->height() - statusHeight, dialog->width(), statusHeight);
-    return statusBar;
-}
 
 QStringList Items(const QListWidget *list)
 {
@@ -76,9 +50,7 @@ TfShiiresaki::TfShiiresaki(QWidget *parent) : QDialog(parent)
 
 void TfShiiresaki::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("仕入先登録"));
-    setFont(ScreenFont());
-    setFixedSize(564, 486);
+    SetUpScreen(this, QStringLiteral("仕入先登録"), {564, 486});
 
     auto *menuBar = new QMenuBar(this);
     QMenu *file = menuBar->addMenu(QStringLiteral("ファイル"));
@@ -185,7 +157,7 @@ void TfShiiresaki::BuildLayout()
                                 m_removeMemberButton, m_registerButton, m_closeButton})
         button->setAutoDefault(false);
 
-    AddStatusBar(this, 3, 120, &m_panels);
+    PlaceAtBottom(MakeStatusBar(this, 3, 120, &m_panels));
 
     setTabOrder(m_nameBox, m_contactEdit);
     setTabOrder(m_contactEdit, m_materialList);
@@ -285,9 +257,7 @@ void TfShiiresaki::Reorder()
 
 TForm17::TForm17(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("仕入先の修正"));
-    setFont(ScreenFont());
-    setFixedSize(420, 170);
+    SetUpScreen(this, QStringLiteral("仕入先の修正"), {420, 170});
 
     const char *captions[] = {"ID", "会社名", "連絡先"};
     for (int i = 0; i < 3; ++i) {
@@ -326,13 +296,11 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent)
 
 void TForm4::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("仕入れ先並び替え"));
-    setFont(ScreenFont());
-    setFixedSize(600, 440);
+    SetUpScreen(this, QStringLiteral("仕入れ先並び替え"), {600, 440});
 
     const int panelWidth = 64;
     const int bottomHeight = 56;
-    const int statusHeight = AddStatusBar(this, 0, 0)->height();
+    const int statusHeight = PlaceAtBottom(MakeStatusBar(this, 0, 0));
     const int listBottom = height() - statusHeight - bottomHeight;
 
     m_list = new QTreeWidget(this);

@@ -4,6 +4,7 @@
 #include "db/uFDC.h"
 #include "master/FieldLimits.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenParts.h"
 #include "shell/uMain.h"
 
 #include <QLabel>
@@ -29,11 +30,7 @@ TfZairyoKubun::TfZairyoKubun(QWidget *parent) : QDialog(parent)
 
 void TfZairyoKubun::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("材料区分"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    setFont(font);
-    setFixedSize(440, 258);
+    SetUpScreen(this, QStringLiteral("材料区分"), {440, 258});
 
     auto *menuBar = new QMenuBar(this);
     QMenu *file = menuBar->addMenu(QStringLiteral("ファイル"));
@@ -90,23 +87,14 @@ void TfZairyoKubun::BuildLayout()
                                 m_closeButton, m_addButton})
         button->setAutoDefault(false);
 
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setSizeGripEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(m_statusBar);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setFixedWidth(136);
-        m_statusBar->addWidget(panel);
-        m_panels.append(panel);
-    }
+    m_statusBar = MakeStatusBar(this, 3, 136, &m_panels);
     // The client area is 440 x 258; it grows only when the fonts at hand need more room
     // for the name field above the status bar.
     const int statusHeight = m_statusBar->sizeHint().height();
     const int needed = m_nameEdit->y() + m_nameEdit->height() + 3 + statusHeight;
     if (needed > height())
         setFixedSize(width(), needed);
-    m_statusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    PlaceAtBottom(m_statusBar);
 
     setTabOrder(m_list, m_nameEdit);
     setTabOrder(m_nameEdit, m_addButton);

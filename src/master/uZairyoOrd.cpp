@@ -9,6 +9,7 @@
 #include "master/Zairyo.h"
 #include "master/ZairyoKubun.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenParts.h"
 #include "shell/uMain.h"
 
 #include <QAction>
@@ -29,13 +30,6 @@ namespace {
 const QString kA = QStringLiteral("A");
 const QString kB = QStringLiteral("B");
 const QString kC = QStringLiteral("C");
-
-void UseScreenFont(QWidget *widget)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    widget->setFont(font);
-}
 
 // A report-style list with whole-row selection and the given column captions and widths
 // (0: left to the list).
@@ -80,15 +74,6 @@ void MoveSelected(QTreeWidget *list, int step)
     list->scrollToItem(item);
 }
 
-// A status bar that shows nothing, along the bottom of a fixed-size window.
-void AddEmptyStatusBar(QWidget *window)
-{
-    auto *status = new QStatusBar(window);
-    status->setSizeGripEnabled(false);
-    const int height = status->sizeHint().height();
-    status->setGeometry(0, window->height() - height, window->width(), height);
-}
-
 // The check of CheckLength, with the list row named in the message.
 void CheckRowLength(int row, const QString &field, const QString &text, int limit)
 {
@@ -105,9 +90,7 @@ void CheckRowLength(int row, const QString &field, const QString &text, int limi
 
 TForm18::TForm18(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("材料名の修正"));
-    UseScreenFont(this);
-    setFixedSize(430, 330);
+    SetUpScreen(this, QStringLiteral("材料名の修正"), {430, 330});
 
     const char *captions[] = {"ID", "材料区分", "出荷名", "材料名", "単位"};
     int top = 14;
@@ -186,9 +169,7 @@ TfZairyoOrd::TfZairyoOrd(QWidget *parent) : QDialog(parent)
 
 void TfZairyoOrd::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("材料並び替え"));
-    UseScreenFont(this);
-    setFixedSize(730, 440);
+    SetUpScreen(this, QStringLiteral("材料並び替え"), {730, 440});
 
     m_list = NewList(this,
                      {QStringLiteral("ID"), QStringLiteral("材料区分"), QStringLiteral("材料名"),
@@ -207,7 +188,7 @@ void TfZairyoOrd::BuildLayout()
     m_confirmButton->setGeometry(518, 360, 100, 34);
     m_closeButton = new QPushButton(QStringLiteral("閉じる"), this);
     m_closeButton->setGeometry(622, 360, 100, 34);
-    AddEmptyStatusBar(this);
+    PlaceAtBottom(MakeStatusBar(this, 0, 0));
 
     connect(m_upButton, &QPushButton::clicked, this, Guarded(this, [this] { Button3Click(); }));
     connect(m_downButton, &QPushButton::clicked, this, Guarded(this, [this] { Button4Click(); }));
@@ -320,9 +301,7 @@ TForm13::TForm13(QWidget *parent) : QDialog(parent)
 
 void TForm13::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("出荷名の並び替え"));
-    UseScreenFont(this);
-    setFixedSize(600, 440);
+    SetUpScreen(this, QStringLiteral("出荷名の並び替え"), {600, 440});
 
     m_list = NewList(this, {QStringLiteral("ID"), QStringLiteral("出荷名")}, {80, 200});
     m_list->setGeometry(8, 8, 520, 340);
@@ -346,7 +325,7 @@ void TForm13::BuildLayout()
     m_confirmButton->setGeometry(416, 360, 84, 34);
     m_closeButton = new QPushButton(QStringLiteral("閉じる"), this);
     m_closeButton->setGeometry(508, 360, 84, 34);
-    AddEmptyStatusBar(this);
+    PlaceAtBottom(MakeStatusBar(this, 0, 0));
 
     connect(m_upButton, &QPushButton::clicked, this, Guarded(this, [this] { Button3Click(); }));
     connect(m_downButton, &QPushButton::clicked, this, Guarded(this, [this] { Button4Click(); }));

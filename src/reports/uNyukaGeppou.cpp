@@ -7,6 +7,7 @@
 #include "db/uFDC.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintDocument.h"
+#include "platform/ScreenParts.h"
 #include "platform/StringGrid.h"
 #include "reports/ReportCommon.h"
 #include "shell/Unit6.h"
@@ -166,11 +167,7 @@ TfNyukaGeppou::TfNyukaGeppou(QWidget *parent) : QDialog(parent)
 
 void TfNyukaGeppou::BuildLayout()
 {
-    setWindowTitle(kTitle);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    setFont(font);
-    setFixedSize(794, 571);
+    SetUpScreen(this, kTitle, {794, 571});
 
     m_frame = new TFrame6(this);
     m_frame->move(0, 0);
@@ -196,10 +193,8 @@ void TfNyukaGeppou::BuildLayout()
     m_grid->SetDefaultColWidth(kMinGridColWidth);
     m_grid->OnGetAlignment = [](int, int) -> Qt::Alignment { return Qt::AlignCenter; };
 
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setSizeGripEnabled(false);
-    const int statusHeight = m_statusBar->sizeHint().height();
-    m_statusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    m_statusBar = MakeStatusBar(this, 0, 0);
+    const int statusHeight = PlaceAtBottom(m_statusBar);
 
     auto *bottom = new QFrame(this);
     bottom->setFrameShape(QFrame::NoFrame);

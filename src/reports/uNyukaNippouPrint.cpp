@@ -7,6 +7,7 @@
 #include "db/uFDC.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintDocument.h"
+#include "platform/ScreenParts.h"
 #include "platform/StringGrid.h"
 #include "reports/ReportCommon.h"
 #include "shell/Unit6.h"
@@ -120,11 +121,7 @@ TfNyukaNippouPrint::TfNyukaNippouPrint(QWidget *parent) : QDialog(parent)
 
 void TfNyukaNippouPrint::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("入荷量日報"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    setFont(font);
-    setFixedSize(794, 571);
+    SetUpScreen(this, QStringLiteral("入荷量日報"), {794, 571});
     const int right = width() - 132; // left edge of the buttons at the right
 
     m_frame = new TFrame6(this);
@@ -151,17 +148,8 @@ void TfNyukaNippouPrint::BuildLayout()
     m_clipboardButton->setGeometry(right, 14, 124, 34);
     connect(m_clipboardButton, &QPushButton::clicked, this, Guarded(this, [this] { CopyToClipboard(); }));
 
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setSizeGripEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(m_statusBar);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setFixedWidth(160);
-        m_statusBar->addWidget(panel);
-    }
-    const int statusHeight = m_statusBar->sizeHint().height();
-    m_statusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    m_statusBar = MakeStatusBar(this, 3, 160);
+    const int statusHeight = PlaceAtBottom(m_statusBar);
 
     // The bottom panel with "閉じる".
     constexpr int kPanelHeight = 48;

@@ -15,7 +15,10 @@
 #include "reports/uNyukaGeppou.h"
 #include "reports/uNyukaNippouPrint.h"
 #include "shell/Unit6.h"
+#include "shell/uFileCopy.h"
+#include "shell/uSetBunpai.h"
 #include "shell/uSetPrinter.h"
+#include "shell/uSetTerm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,6 +139,18 @@ void TfMain::BuildLayout()
     ConnectMenuItem(QStringLiteral("データベースチェック"), [] { CheckDB(); });
     ConnectMenuItem(QStringLiteral("プリンタの設定"), [this] {
         TfSetPrinter dialog(this);
+        dialog.exec();
+    });
+    ConnectMenuItem(QStringLiteral("データのコピー"), [this] {
+        TfFileCopy dialog(this);
+        dialog.exec();
+    });
+    ConnectMenuItem(QStringLiteral("期間の設定"), [this] {
+        TfSetTerm dialog(this);
+        dialog.exec();
+    });
+    ConnectMenuItem(QStringLiteral("材料分配方法"), [this] {
+        TfSetBunpai dialog(this);
         dialog.exec();
     });
 

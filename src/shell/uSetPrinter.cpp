@@ -4,6 +4,7 @@
 #include "common/Acelib.h"
 #include "common/RegistryUtility.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,11 +31,7 @@ TfSetPrinter::TfSetPrinter(QWidget *parent) : QDialog(parent)
 
 void TfSetPrinter::BuildLayout()
 {
-    setWindowTitle(QStringLiteral("プリンタの設定"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
-    setFont(font);
-    setFixedSize(506, 283);
+    SetUpScreen(this, QStringLiteral("プリンタの設定"), {506, 283});
 
     struct Row {
         const char *caption;
@@ -69,17 +66,7 @@ void TfSetPrinter::BuildLayout()
     m_closeButton->setGeometry(372, 198, 100, 34);
     connect(m_closeButton, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
 
-    auto *status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(status);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setFixedWidth(160);
-        status->addWidget(panel);
-    }
-    const int statusHeight = status->sizeHint().height();
-    status->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    PlaceAtBottom(MakeStatusBar(this, 3, 160));
 }
 
 void TfSetPrinter::ShowNames()

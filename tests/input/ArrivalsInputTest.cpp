@@ -2,6 +2,7 @@
 // builds for a month and a material, what it stores and what it refuses to lose, and when
 // it asks whether to save (the modal "確認" prompt answered by clicking its buttons).
 #include "Fixtures.h"
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
@@ -60,13 +61,7 @@ protected:
     QString file;
 };
 
-// Shows the screen as the active window, so that typing reaches the grid as a person's would.
-void Activate(TForm3 &form)
-{
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QCoreApplication::processEvents();
-}
+using GuiTest::Activate;
 
 // Types text into the cell (col, row) and ends the edit with Enter; empty text empties the
 // cell with Delete.
@@ -120,12 +115,7 @@ int Answering(const QList<bool> &answers, const std::function<void()> &run)
 // Opens the material box's list and picks entry from it with the keyboard.
 void Pick(TDropDownBox *box, const QString &entry)
 {
-    box->showPopup();
-    const int row = box->findText(entry);
-    ASSERT_GE(row, 0) << entry.toStdString();
-    box->view()->setCurrentIndex(box->model()->index(row, box->modelColumn()));
-    QTest::keyClick(box->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    GuiTest::ChooseFromList(box, entry);
 }
 
 // The stored arrivals of a material, "yyyy/mm/dd member/supplier value", in date order.

@@ -1,5 +1,6 @@
 // Tests of the unsaved-changes prompt (TForm16, "確認") and AskToSave: what it shows and
 // which answer each way of ending it gives.
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "input/Unit16.h"
@@ -45,14 +46,7 @@ TEST(Confirm, OnlyYesAnswersToSave)
     QWidget owner;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            if (auto *dialog = qobject_cast<TForm16 *>(QApplication::activeModalWidget())) {
-                seen = true;
-                c.end(dialog);
-            }
-        });
-        EXPECT_EQ(AskToSave(&owner), c.save);
+        const bool seen = GuiTest::WhileModal<TForm16>([&] { EXPECT_EQ(AskToSave(&owner), c.save); }, c.end);
         EXPECT_TRUE(seen);
     }
 }

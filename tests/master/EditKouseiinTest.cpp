@@ -1,6 +1,8 @@
 // Tests of the JV member screen (TfEditKouseiin) driven through its widgets on a real
 // database file: entering members, ordering and registering them with the JV's settings,
 // the shares' places, deleting, and a failed store that keeps the screen and the data.
+#include "Fixtures.h"
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
@@ -21,19 +23,7 @@
 
 namespace {
 
-struct Row {
-    int id;
-    QString name;
-    double invest;
-    double prop;
-    int ord;
-    friend bool operator==(const Row &, const Row &) = default;
-    friend void PrintTo(const Row &r, std::ostream *os)
-    {
-        *os << "{" << r.id << ", " << r.name.toStdString() << ", " << r.invest << ", " << r.prop
-            << ", " << r.ord << "}";
-    }
-};
+using Row = Fixtures::MemberRow;
 
 class EditKouseiin : public ::testing::Test {
 protected:
@@ -41,52 +31,21 @@ protected:
     {
         TestEnv::ResetSettings();
         TestEnv::TakeMessages();
-        m_file = TestEnv::NewDatabasePath(QStringLiteral("editkouseiin"));
-        CheckDatabaseFile(m_file);
-        SetDataPath(m_file);
+        m_file = TestEnv::UseNewDatabase(QStringLiteral("editkouseiin"));
     }
     void TearDown() override { EXPECT_TRUE(TestEnv::TakeMessages().isEmpty()); }
 
     std::vector<Row> Stored() const
     {
-        Fdc fdc = FdcCreate(m_file);
-        FdcQuery &q = fdc.Query();
-        q.SetSql({"select * from Kouseiin order by ID"});
-        q.Open();
-        std::vector<Row> rows;
-        while (!q.Eof()) {
-            rows.push_back({q.FieldByName("ID").AsInteger(), q.FieldByName("Kaisyamei").AsString(),
-                            q.FieldByName("Invest").AsFloat(), q.FieldByName("Prop").AsFloat(),
-                            q.FieldByName("Ord").AsInteger()});
-            q.Next();
-        }
-        return rows;
+        return Fixtures::StoredMembers(m_file, "ID");
     }
 
     QString m_file;
 };
 
-void Activate(QDialog &dialog)
-{
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QCoreApplication::processEvents();
-}
-
-// Types text as a person would: plain characters key by key, Japanese through the input
-// method, which hands over each converted character as committed text.
-void TypeText(QWidget *edit, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(edit, c.toLatin1());
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QCoreApplication::sendEvent(edit, &commit);
-        }
-    }
-}
+using GuiTest::Activate;
+using GuiTest::Rows;
+using GuiTest::TypeText;
 
 void Type(QLineEdit *edit, const QString &text)
 {
@@ -120,20 +79,7 @@ void ClickRow(TfEditKouseiin &dialog, const QString &name)
 {
     const int row = RowOf(dialog.List(), name);
     ASSERT_GE(row, 0) << name.toStdString();
-    QTreeWidget *list = dialog.List();
-    list->scrollToItem(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->topLevelItem(row)).center());
-}
-
-QList<QStringList> Rows(const QTreeWidget *list)
-{
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = list->topLevelItem(i);
-        rows.append({item->text(0), item->text(1), item->text(2), item->text(3)});
-    }
-    return rows;
+    GuiTest::ClickRow(dialog.List(), row);
 }
 
 QStringList Boxes(const TfEditKouseiin &dialog)

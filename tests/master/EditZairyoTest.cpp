@@ -1,6 +1,7 @@
 // Tests of the material screen (TfEditZairyo) through its widgets on a real database file:
 // registering and finding a material again, renaming by ID, deleting, the supplier that
 // counts only when chosen from the list, refused texts and the order-editor menu.
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "db/uCheckDB.h"
@@ -64,33 +65,16 @@ Shown ShownOn(const TfEditZairyo &d)
             d.IdPanel(),                   d.BunpaiGroup()->checkedId()};
 }
 
-void Activate(QWidget &dialog)
-{
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QCoreApplication::processEvents();
-}
+using GuiTest::Activate;
+using GuiTest::Commit;
 
 // Opens the box's list and picks entry with the keyboard.
 void ChooseFromList(QComboBox *box, const QString &entry)
 {
-    box->showPopup();
-    const int row = box->findText(entry);
-    ASSERT_GE(row, 0) << entry.toStdString();
-    box->view()->setCurrentIndex(box->model()->index(row, box->modelColumn()));
-    QTest::keyClick(box->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    GuiTest::ChooseFromList(box, entry);
     // The offscreen platform leaves the closed list as the active window.
     QApplication::setActiveWindow(box->window());
     QCoreApplication::processEvents();
-}
-
-// Enters text the way an input method commits it (Japanese is typed through one).
-void Commit(QWidget *widget, const QString &text)
-{
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(widget, &event);
 }
 
 // Enters the box and replaces its text.
@@ -107,9 +91,7 @@ protected:
     void SetUp() override
     {
         TestEnv::TakeMessages();
-        m_file = TestEnv::NewDatabasePath(QStringLiteral("editzairyo"));
-        CheckDatabaseFile(m_file);
-        SetDataPath(m_file);
+        m_file = TestEnv::UseNewDatabase(QStringLiteral("editzairyo"));
         Execute({"insert into Shiiresaki (ID, Kaisyamei) values (7, '北陸砕石')",
                  "insert into Shiiresaki (ID, Kaisyamei) values (8, '加賀アスコン')"});
     }
@@ -350,23 +332,13 @@ TEST_F(EditZairyo, SortMenuOpensTheOrderEditorsModally)
     for (const char *item : {"材料名", "出荷名"}) {
         QString title;
         QWidget *owner = nullptr;
-        QTimer poll;
-        int tries = 0;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()); open && open != &dialog) {
-                poll.stop();
-                title = open->windowTitle();
-                owner = open->parentWidget();
-                open->reject();
-            } else if (++tries > 300) {
-                poll.stop();
-                for (QWidget *widget : QApplication::topLevelWidgets())
-                    if (auto *d = qobject_cast<QDialog *>(widget); d && d != &dialog && d->isVisible())
-                        d->reject();
-            }
-        });
-        poll.start(10);
-        dialog.MenuItem(QString::fromUtf8(item))->trigger();
+        GuiTest::WhileModal<QDialog>([&] { dialog.MenuItem(QString::fromUtf8(item))->trigger(); },
+                                     [&](QDialog *open) {
+                                         title = open->windowTitle();
+                                         owner = open->parentWidget();
+                                         open->reject();
+                                     },
+                                     &dialog);
         EXPECT_EQ(title, item == std::string("材料名") ? "材料並び替え" : "出荷名の並び替え") << item;
         EXPECT_EQ(owner, &dialog) << item;
     }

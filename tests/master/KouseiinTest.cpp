@@ -1,5 +1,6 @@
 // Tests of the JV member entity (TKouseiin) on a real database file: storing and loading,
 // the name as key, the shares' four places, the share summary and the saving of the order.
+#include "Fixtures.h"
 #include "TestEnv.h"
 
 #include "common/AppError.h"
@@ -13,45 +14,20 @@
 
 namespace {
 
-struct Row {
-    int id;
-    QString name;
-    double invest;
-    double prop;
-    int ord;
-    friend bool operator==(const Row &, const Row &) = default;
-    friend void PrintTo(const Row &r, std::ostream *os)
-    {
-        *os << "{" << r.id << ", " << r.name.toStdString() << ", " << r.invest << ", " << r.prop
-            << ", " << r.ord << "}";
-    }
-};
+using Row = Fixtures::MemberRow;
 
 class Kouseiin : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_file = TestEnv::NewDatabasePath(QStringLiteral("kouseiin"));
-        CheckDatabaseFile(m_file);
-        SetDataPath(m_file);
+        m_file = TestEnv::UseNewDatabase(QStringLiteral("kouseiin"));
     }
 
     // Every member row as stored, in ID order (then name); shares as single-precision
     // values the way the float columns hold them.
     std::vector<Row> Stored() const
     {
-        Fdc fdc = FdcCreate(m_file);
-        FdcQuery &q = fdc.Query();
-        q.SetSql({"select * from Kouseiin order by ID, Kaisyamei"});
-        q.Open();
-        std::vector<Row> rows;
-        while (!q.Eof()) {
-            rows.push_back({q.FieldByName("ID").AsInteger(), q.FieldByName("Kaisyamei").AsString(),
-                            q.FieldByName("Invest").AsFloat(), q.FieldByName("Prop").AsFloat(),
-                            q.FieldByName("Ord").AsInteger()});
-            q.Next();
-        }
-        return rows;
+        return Fixtures::StoredMembers(m_file, "ID, Kaisyamei");
     }
 
     static void Store(const QString &name, double invest, double prop, int ord)

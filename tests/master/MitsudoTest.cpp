@@ -2,6 +2,7 @@
 // into the grid and finding them again, the store replacing one year's rows only, storing
 // under another year, masses that are not numbers refused with the stored year intact,
 // and the remembered material class.
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
@@ -49,33 +50,15 @@ using MassRows = std::set<MassRow>;
 const QDate kYear2024(2024, 4, 1);
 const QDate kYear2023(2023, 4, 1);
 
-void Activate(QWidget &dialog)
-{
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QCoreApplication::processEvents();
-}
+using GuiTest::Activate;
 
 // Opens the box's list and picks entry with the keyboard.
 void ChooseFromList(QComboBox *box, const QString &entry)
 {
-    box->showPopup();
-    const int row = box->findText(entry);
-    ASSERT_GE(row, 0) << entry.toStdString();
-    box->view()->setCurrentIndex(box->model()->index(row, box->modelColumn()));
-    QTest::keyClick(box->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    GuiTest::ChooseFromList(box, entry);
     // The offscreen platform leaves the closed list as the active window.
     QApplication::setActiveWindow(box->window());
     QCoreApplication::processEvents();
-}
-
-QStringList Items(const QComboBox *box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items.append(box->itemText(i));
-    return items;
 }
 
 // The grid's rows below the header: ID, name, mass.
@@ -96,9 +79,7 @@ protected:
         TestEnv::ResetSettings();
         TestEnv::TakeMessages();
         PutKeyValue("プラント年度", "2024/04/01\t2025/03/31");
-        m_file = TestEnv::NewDatabasePath(QStringLiteral("mitsudo"));
-        CheckDatabaseFile(m_file);
-        SetDataPath(m_file);
+        m_file = TestEnv::UseNewDatabase(QStringLiteral("mitsudo"));
 
         const struct {
             const char *name;
@@ -240,7 +221,7 @@ TEST_F(Mitsudo, APickedYearTakesTheShownValuesAndTheGridStaysAsItIs)
     Activate(dialog);
     ChooseFromList(dialog.YearBox(), "2023");
     // Only years with stored values are offered.
-    EXPECT_EQ(Items(dialog.YearBox()), (QStringList{"2021", "2023", "2024"}));
+    EXPECT_EQ(GuiTest::Entries(dialog.YearBox()), (QStringList{"2021", "2023", "2024"}));
     EXPECT_EQ(dialog.Date1(), kYear2023);
     EXPECT_EQ(GridRows(*dialog.Grid()),
               (QList<QStringList>{{"3", "細砂", "1.500"}, {"1", "6号砕石", "2.500"}, {"2", "7号砕石", ""}}));
@@ -311,7 +292,7 @@ TEST_F(Mitsudo, AClassPickedFromTheListIsRemembered)
     Activate(dialog);
     EXPECT_EQ(dialog.KubunBox()->currentText(), "");
     ChooseFromList(dialog.KubunBox(), "砂");
-    EXPECT_EQ(Items(dialog.KubunBox()), (QStringList{"アスファルト", "石粉", "骨材", "砂", "再生骨材", "重油",
+    EXPECT_EQ(GuiTest::Entries(dialog.KubunBox()), (QStringList{"アスファルト", "石粉", "骨材", "砂", "再生骨材", "重油",
                                                      "特殊資材", "改質アスファルト"}));
     EXPECT_EQ(GetKeyValue("プラント最終材料区分"), "砂");
     // The class does not narrow the grid.

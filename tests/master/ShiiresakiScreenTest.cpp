@@ -1,6 +1,7 @@
 // Tests of the supplier screens on a real database file, driven through their widgets:
 // entering a supplier with materials and members chosen from the drop-downs, loading and
 // deleting it, too-long texts, and the reorder screen with its correction dialog.
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "db/uCheckDB.h"
@@ -48,9 +49,7 @@ protected:
     {
         TestEnv::ResetSettings();
         TestEnv::TakeMessages();
-        m_file = TestEnv::NewDatabasePath(QStringLiteral("shiiresaki"));
-        CheckDatabaseFile(m_file);
-        SetDataPath(m_file);
+        m_file = TestEnv::UseNewDatabase(QStringLiteral("shiiresaki"));
         // Classes 2 (石粉) and 3 (骨材) exist from the start.
         TestEnv::Execute(m_file,
                          {"insert into Zairyo (ID, ZairyoKubun, Zairyomei, Ord) values (1, 3, '6号砕石', 0)",
@@ -80,47 +79,22 @@ protected:
     QString m_file;
 };
 
-void Activate(QDialog &dialog)
-{
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QCoreApplication::processEvents();
-}
+using GuiTest::Activate;
+using GuiTest::Rows;
+using GuiTest::TypeText;
+using GuiTest::WhileModal;
 
-// Opens the box's list and picks entry with the keyboard.
+// Enters the box and picks entry from its list with the keyboard.
 void ChooseFromList(TDropDownBox *box, const QString &entry)
 {
     box->setFocus();
-    box->showPopup();
-    const int row = box->findText(entry);
-    ASSERT_GE(row, 0) << entry.toStdString();
-    box->view()->setCurrentIndex(box->model()->index(row, box->modelColumn()));
-    QTest::keyClick(box->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    GuiTest::ChooseFromList(box, entry);
 }
 
 QStringList ListEntries(TDropDownBox *box)
 {
     box->Fill();
-    QStringList entries;
-    for (int i = 0; i < box->count(); ++i)
-        entries.append(box->itemText(i));
-    return entries;
-}
-
-// Types text as a person would: plain characters key by key, Japanese through the input
-// method, which hands over each converted character as committed text.
-void TypeText(QWidget *edit, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(edit, c.toLatin1());
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QCoreApplication::sendEvent(edit, &commit);
-        }
-    }
+    return GuiTest::Entries(box);
 }
 
 void Type(QWidget *widget, const QString &text)
@@ -147,45 +121,6 @@ void Click(QPushButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Runs act on the first modal dialog of type T that comes up while run() runs; closes any
-// dialog still open after a few seconds so that a test cannot hang.
-template <class T>
-bool WhileModal(const std::function<void()> &run, const std::function<void(T *)> &act)
-{
-    bool seen = false;
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            poll.stop();
-            seen = true;
-            act(dialog);
-        } else if (++tries > 300) {
-            poll.stop();
-            if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                open->reject();
-        }
-    });
-    poll.start(10);
-    run();
-    return seen;
-}
-
-QList<QStringList> Rows(const QTreeWidget *list)
-{
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = list->topLevelItem(i);
-        rows.append({item->text(0), item->text(1), item->text(2), item->text(3), item->text(4)});
-    }
-    return rows;
-}
-
-void SelectRow(QTreeWidget *list, int row)
-{
-    list->scrollToItem(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
-}
 
 } // namespace
 
@@ -324,7 +259,7 @@ TEST_F(ShiiresakiScreen, ReorderWritesOrdFromZeroAndRenamesKeepingTheId)
     EXPECT_EQ(dialog.List()->topLevelItem(0)->text(1), "C産業");
 
     // C産業 to the bottom.
-    SelectRow(dialog.List(), 0);
+    GuiTest::ClickRow(dialog.List(), 0);
     Click(dialog.DownButton());
     Click(dialog.DownButton());
     Click(dialog.DownButton()); // at the bottom: nothing
@@ -332,7 +267,7 @@ TEST_F(ShiiresakiScreen, ReorderWritesOrdFromZeroAndRenamesKeepingTheId)
     EXPECT_EQ(dialog.List()->topLevelItem(2)->text(1), "C産業");
 
     // Correct B建材's name and contact; a correction closed without "更新" changes nothing.
-    SelectRow(dialog.List(), 1);
+    GuiTest::ClickRow(dialog.List(), 1);
     EXPECT_TRUE(WhileModal<TForm17>([&] { dialog.RenameAction()->trigger(); },
                                     [](TForm17 *edit) {
                                         edit->NameEdit()->setText("捨てる名前");
@@ -377,7 +312,7 @@ TEST_F(ShiiresakiScreen, ReorderStoresAllRowsOrNone)
 
     TForm4 dialog;
     Activate(dialog);
-    SelectRow(dialog.List(), 0);
+    GuiTest::ClickRow(dialog.List(), 0);
     Click(dialog.DownButton()); // B, A, C: A is refused after B was written
     Click(dialog.RegisterButton());
     auto shown = TestEnv::TakeMessages();
@@ -388,7 +323,7 @@ TEST_F(ShiiresakiScreen, ReorderStoresAllRowsOrNone)
 
     // A name made too long in the correction dialog is refused before anything is written.
     TestEnv::Execute(m_file, {"drop trigger shiiresaki_refuse"});
-    SelectRow(dialog.List(), 2);
+    GuiTest::ClickRow(dialog.List(), 2);
     WhileModal<TForm17>([&] { dialog.RenameAction()->trigger(); },
                         [](TForm17 *edit) {
                             edit->NameEdit()->setText(QString(33, QChar(u'産')));

@@ -17,9 +17,7 @@ protected:
     void SetUp() override
     {
         TestEnv::TakeMessages();
-        m_path = TestEnv::NewDatabasePath(QStringLiteral("shiiresaki"));
-        CheckDatabaseFile(m_path);
-        SetDataPath(m_path);
+        m_path = TestEnv::UseNewDatabase(QStringLiteral("shiiresaki"));
     }
     void TearDown() override { EXPECT_TRUE(TestEnv::TakeMessages().isEmpty()); }
 

@@ -2,6 +2,7 @@
 // storing by name, duplicate names, new IDs, too-long names) and the screen TfZairyoKubun
 // driven through its buttons (reordering, adding, renaming, deleting, registering in one
 // transaction).
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "common/AppError.h"
@@ -33,9 +34,7 @@ protected:
     void SetUp() override
     {
         TestEnv::TakeMessages();
-        m_path = TestEnv::NewDatabasePath(QStringLiteral("kubun"));
-        CheckDatabaseFile(m_path);
-        SetDataPath(m_path);
+        m_path = TestEnv::UseNewDatabase(QStringLiteral("kubun"));
     }
     void TearDown() override { EXPECT_TRUE(TestEnv::TakeMessages().isEmpty()); }
 
@@ -221,9 +220,7 @@ void TypeName(TfZairyoKubun &dialog, const QString &text)
 {
     dialog.NameEdit()->setFocus();
     dialog.NameEdit()->selectAll();
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(dialog.NameEdit(), &event);
+    GuiTest::Commit(dialog.NameEdit(), text);
 }
 
 // Clicks the row as a person would.

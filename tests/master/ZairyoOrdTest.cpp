@@ -1,6 +1,7 @@
 // Tests of the display-order editors on a real database file: the material order editor
 // (TfZairyoOrd) with its correction dialog (TForm18), and the shipping-name order editor
 // (TForm13) with its refusal of a list it cannot store.
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "db/uCheckDB.h"
@@ -25,21 +26,7 @@
 
 namespace {
 
-QStringList RowTexts(const QTreeWidget *list, int row)
-{
-    QStringList texts;
-    for (int c = 0; c < list->columnCount(); ++c)
-        texts.append(list->topLevelItem(row)->text(c));
-    return texts;
-}
-
-QList<QStringList> AllRows(const QTreeWidget *list)
-{
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        rows.append(RowTexts(list, i));
-    return rows;
-}
+using GuiTest::RowTexts;
 
 void Select(QTreeWidget *list, int row)
 {
@@ -56,23 +43,7 @@ int SelectedRow(const QTreeWidget *list)
 // after a few seconds, closing whatever dialog opened, so the test cannot hang.
 void WithModal(const std::function<void()> &act, const std::function<void(QDialog &)> &handle, QWidget *owner)
 {
-    QTimer poll;
-    int tries = 0;
-    bool handled = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()); open && open != owner) {
-            poll.stop();
-            handled = true;
-            handle(*open);
-        } else if (++tries > 300) {
-            poll.stop();
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(widget); d && d != owner && d->isVisible())
-                    d->reject();
-        }
-    });
-    poll.start(10);
-    act();
+    const bool handled = GuiTest::WhileModal<QDialog>(act, [&](QDialog *open) { handle(*open); }, owner);
     EXPECT_TRUE(handled) << "no dialog opened";
 }
 
@@ -81,9 +52,7 @@ protected:
     void SetUp() override
     {
         TestEnv::TakeMessages();
-        m_file = TestEnv::NewDatabasePath(QStringLiteral("zairyoord"));
-        CheckDatabaseFile(m_file);
-        SetDataPath(m_file);
+        m_file = TestEnv::UseNewDatabase(QStringLiteral("zairyoord"));
     }
     void TearDown() override { EXPECT_TRUE(TestEnv::TakeMessages().isEmpty()); }
 
@@ -153,12 +122,12 @@ TEST_F(OrderEditors, MaterialListIsInClassOrderAndStoresOrdOverTheWholeList)
     for (int c = 0; c < list->columnCount(); ++c)
         captions.append(list->headerItem()->text(c));
     EXPECT_EQ(captions, (QStringList{"ID", "材料区分", "材料名", "分配方法", "単位"}));
-    EXPECT_EQ(AllRows(list), (QList<QStringList>{{"3", "1", "ストアス", "2", "kg"},
+    EXPECT_EQ(GuiTest::Rows(list), (QList<QStringList>{{"3", "1", "ストアス", "2", "kg"},
                                                  {"2", "3", "7号砕石", "1", "t"},
                                                  {"1", "3", "6号砕石", "0", "t"}}));
 
     // ▲ on the first row, ▼ on the last and nothing selected leave the list alone.
-    const auto unchanged = AllRows(list);
+    const auto unchanged = GuiTest::Rows(list);
     editor.UpButton()->click();
     Select(list, 0);
     editor.UpButton()->click();
@@ -168,7 +137,7 @@ TEST_F(OrderEditors, MaterialListIsInClassOrderAndStoresOrdOverTheWholeList)
     EXPECT_EQ(SelectedRow(list), 2);
     list->clearSelection();
     editor.DownButton()->click();
-    EXPECT_EQ(AllRows(list), unchanged);
+    EXPECT_EQ(GuiTest::Rows(list), unchanged);
 
     // 6号砕石 up twice: the selection follows it.
     Select(list, 2);
@@ -291,7 +260,7 @@ TEST_F(OrderEditors, ShippingNameListIsEditedAndStoredWhole)
     EXPECT_EQ(editor.windowTitle(), "出荷名の並び替え");
     editor.show();
     QTreeWidget *list = editor.List();
-    EXPECT_EQ(AllRows(list), (QList<QStringList>{{"2", "アス"}, {"1", "砕石"}, {"3", "砂"}}));
+    EXPECT_EQ(GuiTest::Rows(list), (QList<QStringList>{{"2", "アス"}, {"1", "砕石"}, {"3", "砂"}}));
 
     // With nothing selected: clicking, correcting, moving and removing do nothing.
     editor.IdEdit()->setText("8");
@@ -301,7 +270,7 @@ TEST_F(OrderEditors, ShippingNameListIsEditedAndStoredWhole)
     editor.UpButton()->click();
     editor.DownButton()->click();
     editor.RemoveAction()->trigger();
-    EXPECT_EQ(AllRows(list), (QList<QStringList>{{"2", "アス"}, {"1", "砕石"}, {"3", "砂"}}));
+    EXPECT_EQ(GuiTest::Rows(list), (QList<QStringList>{{"2", "アス"}, {"1", "砕石"}, {"3", "砂"}}));
     EXPECT_EQ(editor.IdEdit()->text(), "8");
 
     // A clicked row fills the boxes; "出荷名修正" puts them back into that row.
@@ -313,12 +282,12 @@ TEST_F(OrderEditors, ShippingNameListIsEditedAndStoredWhole)
     editor.NameEdit()->setText("細目砂");
     editor.CorrectButton()->click();
     editor.UpButton()->click();
-    EXPECT_EQ(AllRows(list), (QList<QStringList>{{"2", "アス"}, {"1", "細目砂"}, {"1", "砕石"}}));
+    EXPECT_EQ(GuiTest::Rows(list), (QList<QStringList>{{"2", "アス"}, {"1", "細目砂"}, {"1", "砕石"}}));
 
     // Removing a row from the list deletes it from the table on "確定".
     Select(list, 0);
     editor.RemoveAction()->trigger();
-    EXPECT_EQ(AllRows(list), (QList<QStringList>{{"1", "細目砂"}, {"1", "砕石"}}));
+    EXPECT_EQ(GuiTest::Rows(list), (QList<QStringList>{{"1", "細目砂"}, {"1", "砕石"}}));
     EXPECT_EQ(ShippingNames().size(), 3) << "stored only on 確定";
 
     editor.ConfirmButton()->click();

@@ -56,9 +56,7 @@ class Zairyo : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_file = TestEnv::NewDatabasePath(QStringLiteral("zairyo"));
-        CheckDatabaseFile(m_file);
-        SetDataPath(m_file);
+        m_file = TestEnv::UseNewDatabase(QStringLiteral("zairyo"));
         // Two suppliers for MotoID.
         Execute({"insert into Shiiresaki (ID, Kaisyamei) values (7, '北陸砕石')",
                  "insert into Shiiresaki (ID, Kaisyamei) values (8, '加賀アスコン')"});

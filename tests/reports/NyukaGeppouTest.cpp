@@ -1,6 +1,7 @@
 // The monthly arrivals report: its grid for hand-counted plants, month steps, column
 // search, printed pages and the buttons.
 #include "Fixtures.h"
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
@@ -498,13 +499,12 @@ TEST_F(NyukaGeppou, ButtonsCopiesPrintAndPreview)
     EXPECT_TRUE(QFileInfo::exists(message.mid(QString("印刷しました: ").size()))) << message.toStdString();
 
     QString pages;
-    QTimer::singleShot(0, [&] {
-        auto *window = qobject_cast<TPreviewWindow *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(window);
-        pages = window->PageLabel();
-        window->close();
-    });
-    QTest::mouseClick(screen.PreviewButton(), Qt::LeftButton);
+    EXPECT_TRUE(GuiTest::WhileModal<TPreviewWindow>([&] { QTest::mouseClick(screen.PreviewButton(), Qt::LeftButton); },
+                                                    [&](TPreviewWindow *window) {
+                                                        pages = window->PageLabel();
+                                                        window->close();
+                                                    },
+                                                    &screen));
     EXPECT_EQ(pages, "1 / 1");
 }
 

@@ -1,5 +1,6 @@
 // Tests of the daily arrivals report (TfNyukaNippouPrint): the grid for a month from a
 // real database file, the cell-writing rule, the printed page and its PDF, and the screen.
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "Fixtures.h"
@@ -359,9 +360,7 @@ TEST(NyukaNippouEmpty, NoArrivalGivesTheLabelColumnOnly)
 {
     TestEnv::ResetSettings();
     SetMonth("2024/04/01\t2024/04/30");
-    const QString file = TestEnv::NewDatabasePath(QStringLiteral("empty"));
-    CheckDatabaseFile(file);
-    SetDataPath(file);
+    TestEnv::UseNewDatabase(QStringLiteral("empty"));
 
     TfNyukaNippouPrint screen;
     const TStringGrid &grid = *screen.Grid();
@@ -614,23 +613,13 @@ TEST_F(NyukaNippou, PreviewShowsThePage)
     TfNyukaNippouPrint screen;
     int pages = -1;
     QString title;
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *preview = qobject_cast<TPreviewWindow *>(QApplication::activeModalWidget())) {
-            poll.stop();
-            pages = preview->PageCount();
-            title = preview->windowTitle();
-            preview->reject();
-        } else if (++tries > 300) {
-            poll.stop();
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *open = qobject_cast<QDialog *>(widget); open && open->isVisible() && open != &screen)
-                    open->reject();
-        }
-    });
-    poll.start(10);
-    screen.PreviewButton()->click();
+    GuiTest::WhileModal<TPreviewWindow>([&] { screen.PreviewButton()->click(); },
+                                        [&](TPreviewWindow *preview) {
+                                            pages = preview->PageCount();
+                                            title = preview->windowTitle();
+                                            preview->reject();
+                                        },
+                                        &screen);
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(title.contains("入荷量日報")) << title.toStdString();
 }

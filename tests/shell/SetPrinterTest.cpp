@@ -1,6 +1,7 @@
 // Tests of the printer assignment dialog (TfSetPrinter).
 // What it shows for the stored value, what choosing from the lists does, that typed text
 // is never applied, what "設定" and "閉じる" store, and how the main menu opens it.
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
@@ -33,24 +34,8 @@ protected:
     void TearDown() override { EXPECT_TRUE(TestEnv::TakeMessages().isEmpty()); }
 };
 
-// Shows the dialog as the active window, so typing and focus changes behave as for a person.
-void Activate(TfSetPrinter &dialog)
-{
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QCoreApplication::processEvents();
-}
-
-// Opens the box's list and picks entry with the keyboard.
-void ChooseFromList(TDropDownBox *box, const QString &entry)
-{
-    box->showPopup();
-    const int row = box->findText(entry);
-    ASSERT_GE(row, 0) << entry.toStdString();
-    box->view()->setCurrentIndex(box->model()->index(row, box->modelColumn()));
-    QTest::keyClick(box->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
+using GuiTest::Activate;
+using GuiTest::ChooseFromList;
 
 void TypeInto(TDropDownBox *box, const QString &text)
 {
@@ -194,27 +179,15 @@ TEST_F(SetPrinter, MainMenuItemOpensTheDialogModally)
     QString title;
     QWidget *owner = nullptr;
     bool modal = false;
-    // Closes the dialog once it is up; gives up after a few seconds, closing whatever
-    // dialog is open, so the test cannot hang.
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            poll.stop();
-            seen = dialog;
-            title = dialog->windowTitle();
-            owner = dialog->parentWidget();
-            modal = dialog->isModal() && dialog->isVisible();
-            dialog->reject();
-        } else if (++tries > 300) {
-            poll.stop();
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *open = qobject_cast<QDialog *>(widget); open && open->isVisible())
-                    open->reject();
-        }
-    });
-    poll.start(10);
-    item->trigger();
+    // Closes the dialog once it is up.
+    GuiTest::WhileModal<QDialog>([&] { item->trigger(); },
+                                 [&](QDialog *dialog) {
+                                     seen = dialog;
+                                     title = dialog->windowTitle();
+                                     owner = dialog->parentWidget();
+                                     modal = dialog->isModal() && dialog->isVisible();
+                                     dialog->reject();
+                                 });
     QCoreApplication::processEvents();
 
     EXPECT_EQ(title, "プリンタの設定");

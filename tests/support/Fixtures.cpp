@@ -73,4 +73,20 @@ void MakeSmallPlant(const QString &file)
     });
 }
 
+std::vector<MemberRow> StoredMembers(const QString &file, const QString &orderBy)
+{
+    Fdc fdc = FdcCreate(file);
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select * from Kouseiin order by ") + orderBy});
+    q.Open();
+    std::vector<MemberRow> rows;
+    while (!q.Eof()) {
+        rows.push_back({q.FieldByName("ID").AsInteger(), q.FieldByName("Kaisyamei").AsString(),
+                        q.FieldByName("Invest").AsFloat(), q.FieldByName("Prop").AsFloat(),
+                        q.FieldByName("Ord").AsInteger()});
+        q.Next();
+    }
+    return rows;
+}
+
 } // namespace Fixtures

@@ -21,9 +21,30 @@
 //   2024/05/01 6号砕石 東邦建設 / 山田砕石 3            (after the month, in the year)
 #include <QString>
 
+#include <ostream>
+#include <vector>
+
 namespace Fixtures {
 
 // Creates the schema in file, makes it the program's database and fills it as above.
 void MakeSmallPlant(const QString &file);
+
+// A member (Kouseiin) row as stored; the shares as the float columns hold them.
+struct MemberRow {
+    int id;
+    QString name;
+    double invest;
+    double prop;
+    int ord;
+    friend bool operator==(const MemberRow &, const MemberRow &) = default;
+    friend void PrintTo(const MemberRow &r, std::ostream *os)
+    {
+        *os << "{" << r.id << ", " << r.name.toStdString() << ", " << r.invest << ", " << r.prop
+            << ", " << r.ord << "}";
+    }
+};
+
+// Every member row of the database file, in the order of orderBy (columns of table Kouseiin).
+std::vector<MemberRow> StoredMembers(const QString &file, const QString &orderBy);
 
 } // namespace Fixtures

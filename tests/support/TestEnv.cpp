@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
+#include "db/uCheckDB.h"
 #include "db/uFDC.h"
 
 #include <QAtomicInteger>
@@ -25,6 +26,14 @@ QString NewDatabasePath(const QString &stem)
     return QStringLiteral("%1/%2-%3.FDB")
         .arg(qEnvironmentVariable("MELSUTO_TEST_ROOT"), stem)
         .arg(++g_counter);
+}
+
+QString UseNewDatabase(const QString &stem)
+{
+    const QString path = NewDatabasePath(stem);
+    CheckDatabaseFile(path);
+    SetDataPath(path);
+    return path;
 }
 
 QString NewFolder(const QString &stem)

@@ -11,6 +11,10 @@ namespace TestEnv {
 // A new, not yet existing database file path in this program's temporary folder.
 QString NewDatabasePath(const QString &stem = QStringLiteral("test"));
 
+// A new database file with every table and the default classes, made the program's
+// database; returns its path.
+QString UseNewDatabase(const QString &stem = QStringLiteral("test"));
+
 // A new empty folder in this program's temporary folder.
 QString NewFolder(const QString &stem = QStringLiteral("dir"));
 

@@ -1,0 +1,45 @@
+// The parts every screen is built from: font, title, status bar.
+#include "platform/ScreenParts.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QWidget>
+
+QFont ScreenFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(15);
+    return font;
+}
+
+void SetUpScreen(QWidget *screen, const QString &title, QSize fixedClientSize)
+{
+    screen->setWindowTitle(title);
+    screen->setFont(ScreenFont());
+    if (fixedClientSize.isValid())
+        screen->setFixedSize(fixedClientSize);
+}
+
+QStatusBar *MakeStatusBar(QWidget *parent, int panelCount, int panelWidth, QList<QLabel *> *panels)
+{
+    auto *bar = new QStatusBar(parent);
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < panelCount; ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setFixedWidth(panelWidth);
+        bar->addWidget(panel);
+        if (panels)
+            panels->append(panel);
+    }
+    return bar;
+}
+
+int PlaceAtBottom(QWidget *bar)
+{
+    const QWidget *parent = bar->parentWidget();
+    const int height = bar->sizeHint().height();
+    bar->setGeometry(0, parent->height() - height, parent->width(), height);
+    return height;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The parts every screen is built from: its font and title, and the status bar along its
+// bottom.
+#include <QFont>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class QLabel;
+class QStatusBar;
+class QWidget;
+
+// The font of every screen: Tahoma at 15 pixels.
+QFont ScreenFont();
+
+// Gives screen its title and the screen font, and the fixed client size when one is given.
+void SetUpScreen(QWidget *screen, const QString &title, QSize fixedClientSize = {});
+
+// A status bar without a size grip holding panelCount panels (sunken labels) of
+// panelWidth each; the panels are appended to *panels when given. The bar is not placed:
+// put it into a layout, or along the bottom with PlaceAtBottom.
+QStatusBar *MakeStatusBar(QWidget *parent, int panelCount, int panelWidth, QList<QLabel *> *panels = nullptr);
+
+// Lays bar across the bottom of its parent at the height it asks for; returns that height.
+int PlaceAtBottom(QWidget *bar);

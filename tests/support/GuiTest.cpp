@@ -1,0 +1,105 @@
+// Driving screens in tests as a person would.
+#include "GuiTest.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace GuiTest {
+
+void Activate(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+}
+
+void Commit(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+void TypeText(QWidget *edit, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            Commit(edit, QString(c));
+    }
+}
+
+void ChooseFromList(QComboBox *box, const QString &entry)
+{
+    box->showPopup();
+    const int row = box->findText(entry);
+    ASSERT_GE(row, 0) << entry.toStdString();
+    box->view()->setCurrentIndex(box->model()->index(row, box->modelColumn()));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+QStringList Entries(const QComboBox *box)
+{
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries.append(box->itemText(i));
+    return entries;
+}
+
+QStringList RowTexts(const QTreeWidget *list, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < list->columnCount(); ++c)
+        texts.append(list->topLevelItem(row)->text(c));
+    return texts;
+}
+
+QList<QStringList> Rows(const QTreeWidget *list)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows.append(RowTexts(list, i));
+    return rows;
+}
+
+void ClickRow(QTreeWidget *list, int row)
+{
+    QTreeWidgetItem *item = list->topLevelItem(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+bool WhileModalDialog(const std::function<void()> &run, const std::function<bool(QDialog *)> &match,
+                      const std::function<void(QDialog *)> &act, const QWidget *owner)
+{
+    bool seen = false;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (open && open != owner && match(open)) {
+            poll.stop();
+            seen = true;
+            act(open);
+        } else if (++tries > 300) {
+            poll.stop();
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(widget); d && d != owner && d->isVisible())
+                    d->reject();
+        }
+    });
+    poll.start(10);
+    run();
+    return seen;
+}
+
+} // namespace GuiTest
