@@ -3,6 +3,7 @@
 // typed target used but not stored, a copy that opens as a database, and the copies
 // refused: an existing target, a missing or unusable source, a server database, a file
 // that is no database, and a file some connection (here or in another process) holds open.
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "common/AppError.h"
@@ -37,29 +38,6 @@ namespace {
 
 const QString kTarget = "プラントバックアップ先";
 
-// Runs act on the first modal dialog of type T that comes up while run() runs; closes any
-// dialog still open after a few seconds so that a test cannot hang.
-template <class T>
-bool WhileModal(const std::function<void()> &run, const std::function<void(T *)> &act)
-{
-    bool seen = false;
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            poll.stop();
-            seen = true;
-            act(dialog);
-        } else if (++tries > 300) {
-            poll.stop();
-            if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                open->reject();
-        }
-    });
-    poll.start(10);
-    run();
-    return seen;
-}
 
 // A database of the program, named PLANTKANRI.FDB in a folder of its own, with one material.
 QString NewPlant()
@@ -233,7 +211,7 @@ TEST_F(FileCopy, SystemFolderChooserOpensOnThePresetFolder)
         chooser.SetDirectory(c.preset);
         QString title, opened;
         bool confirmed = false;
-        EXPECT_TRUE(WhileModal<QFileDialog>([&] { confirmed = chooser.Execute(); },
+        EXPECT_TRUE(GuiTest::WhileModal<QFileDialog>([&] { confirmed = chooser.Execute(); },
                                             [&](QFileDialog *dialog) {
                                                 title = dialog->windowTitle();
                                                 opened = dialog->directory().absolutePath();
@@ -249,7 +227,7 @@ TEST_F(FileCopy, SystemFolderChooserOpensOnThePresetFolder)
     TFolderDialog chooser(&owner);
     chooser.SetDirectory(folder);
     bool confirmed = true;
-    EXPECT_TRUE(WhileModal<QFileDialog>([&] { confirmed = chooser.Execute(); },
+    EXPECT_TRUE(GuiTest::WhileModal<QFileDialog>([&] { confirmed = chooser.Execute(); },
                                         [](QFileDialog *dialog) { dialog->reject(); }));
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(chooser.Directory(), folder);
@@ -418,7 +396,7 @@ TEST_F(FileCopy, MainMenuItemOpensTheDialog)
     ASSERT_TRUE(item && item->isEnabled());
     QString title, source;
     QWidget *owner = nullptr;
-    EXPECT_TRUE(WhileModal<TfFileCopy>([&] { item->trigger(); },
+    EXPECT_TRUE(GuiTest::WhileModal<TfFileCopy>([&] { item->trigger(); },
                                        [&](TfFileCopy *dialog) {
                                            title = dialog->windowTitle();
                                            source = dialog->SourceEdit()->text();

@@ -3,6 +3,7 @@
 // the picker steps through months, the end dates set with a new start, what "登録" stores
 // (asking first for a field that is not a date), and the main menu's month buttons
 // keeping a start day set here.
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "common/Acelib.h"
@@ -35,29 +36,6 @@ const QString kPeriod = "プラント期間";
 const QString kYear = "プラント年度";
 using Field = TfSetTerm::Field;
 
-// Runs act on the first modal dialog of type T that comes up while run() runs; closes any
-// dialog still open after a few seconds so that a test cannot hang.
-template <class T>
-bool WhileModal(const std::function<void()> &run, const std::function<void(T *)> &act)
-{
-    bool seen = false;
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            poll.stop();
-            seen = true;
-            act(dialog);
-        } else if (++tries > 300) {
-            poll.stop();
-            if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                open->reject();
-        }
-    });
-    poll.start(10);
-    run();
-    return seen;
-}
 
 QStringList Texts(const TfSetTerm &dialog)
 {
@@ -317,7 +295,7 @@ TEST_F(SetTerm, CalendarButtonOpensThePickerOnItsFieldsDate)
 
     // "閉じる" in the picker changes nothing, even after stepping.
     QDate opened;
-    EXPECT_TRUE(WhileModal<TfCalendar>([&] { dialog.CalendarButton(Field::PeriodEnd)->click(); },
+    EXPECT_TRUE(GuiTest::WhileModal<TfCalendar>([&] { dialog.CalendarButton(Field::PeriodEnd)->click(); },
                                        [&](TfCalendar *calendar) {
                                            opened = calendar->Calendar()->selectedDate();
                                            calendar->Button(">")->click();
@@ -327,7 +305,7 @@ TEST_F(SetTerm, CalendarButtonOpensThePickerOnItsFieldsDate)
     EXPECT_EQ(Texts(dialog), (QStringList{"2024/04/01", "2025/03/31", "2024/04/01", "2024/04/30"}));
 
     // "登録" takes the picked day, and a new period start brings its end.
-    EXPECT_TRUE(WhileModal<TfCalendar>([&] { dialog.CalendarButton(Field::PeriodStart)->click(); },
+    EXPECT_TRUE(GuiTest::WhileModal<TfCalendar>([&] { dialog.CalendarButton(Field::PeriodStart)->click(); },
                                        [&](TfCalendar *calendar) {
                                            opened = calendar->Calendar()->selectedDate();
                                            calendar->Calendar()->setSelectedDate(QDate(2024, 4, 21));
@@ -339,7 +317,7 @@ TEST_F(SetTerm, CalendarButtonOpensThePickerOnItsFieldsDate)
     EXPECT_EQ(Texts(dialog), (QStringList{"2024/04/01", "2025/03/31", "2024/05/21", "2024/06/20"}));
 
     // A time that is not a time: the error is shown and the pick is not applied.
-    EXPECT_TRUE(WhileModal<TfCalendar>([&] { dialog.CalendarButton(Field::YearStart)->click(); },
+    EXPECT_TRUE(GuiTest::WhileModal<TfCalendar>([&] { dialog.CalendarButton(Field::YearStart)->click(); },
                                        [&](TfCalendar *calendar) {
                                            calendar->Calendar()->setSelectedDate(QDate(2024, 4, 2));
                                            calendar->TimeField()->setText("夕方");
@@ -417,7 +395,7 @@ TEST_F(SetTerm, QuestionBoxAnswersYesOnlyForYes)
     for (const Case &c : cases) {
         bool yes = !c.yes;
         QString text, yesText, noText;
-        EXPECT_TRUE(WhileModal<QMessageBox>([&] { yes = AskYesNo(&owner, "登録しますか？"); },
+        EXPECT_TRUE(GuiTest::WhileModal<QMessageBox>([&] { yes = AskYesNo(&owner, "登録しますか？"); },
                                             [&](QMessageBox *box) {
                                                 text = box->text();
                                                 yesText = box->button(QMessageBox::Yes)->text();
@@ -459,7 +437,7 @@ TEST_F(SetTerm, MainMenuMonthButtonsKeepTheStartDaySetHere)
     QAction *item = window.MenuItem("期間の設定");
     ASSERT_TRUE(item && item->isEnabled());
     QWidget *owner = nullptr;
-    EXPECT_TRUE(WhileModal<TfSetTerm>([&] { item->trigger(); },
+    EXPECT_TRUE(GuiTest::WhileModal<TfSetTerm>([&] { item->trigger(); },
                                       [&](TfSetTerm *dialog) {
                                           owner = dialog->parentWidget();
                                           dialog->Picked(Field::PeriodStart, QDate(2024, 5, 21).startOfDay());
@@ -479,7 +457,7 @@ TEST_F(SetTerm, MainMenuMonthButtonsKeepTheStartDaySetHere)
     EXPECT_EQ(GetKeyValue(kYear), "2024/04/01\t2025/03/31");
 
     // The next visit shows what is stored now.
-    EXPECT_TRUE(WhileModal<TfSetTerm>([&] { item->trigger(); },
+    EXPECT_TRUE(GuiTest::WhileModal<TfSetTerm>([&] { item->trigger(); },
                                       [&](TfSetTerm *dialog) {
                                           EXPECT_EQ(Texts(*dialog), (QStringList{"2024/04/01", "2025/03/31",
                                                                                 "2024/04/21", "2024/05/20"}));
