@@ -1,7 +1,8 @@
-// Measures the operations whose speed the office notices, on files made for the run in a
-// private folder (the user's settings and database are never touched). Run by hand:
+// Measures the operations whose speed the office notices, on sample plant years made for
+// the run in a private folder (the user's settings and database are never touched). Run
+// by hand:
 //   build/pMelsuto-bench [repetitions]
-// Prints one table: operation, median time, target. Each area adds its rows.
+// Prints one table: operation, scale, median time, target. Each area adds its rows.
 #include "Bench.h"
 
 #include "db/Engine.h"
@@ -49,11 +50,12 @@ int main(int argc, char **argv)
     BenchGeppou(rows, n, root.path());
 
     QTextStream out(stdout);
-    out << QString("%1 | %2 | %3\n").arg("operation", -72).arg("median", 12).arg("target");
+    out << QString("%1 | %2 | %3 | %4\n").arg("operation", -76).arg("scale", -8).arg("median", 11).arg("target");
     for (const BenchRow &row : rows)
-        out << QString("%1 | %2 | %3\n")
-                   .arg(row.operation, -72)
-                   .arg(QString::number(row.medianMs, 'f', 2) + " ms", 12)
+        out << QString("%1 | %2 | %3 | %4\n")
+                   .arg(row.operation, -76)
+                   .arg(row.scale, -8)
+                   .arg(QString::number(row.medianMs, 'f', 2) + " ms", 11)
                    .arg(row.target);
     return 0;
 }

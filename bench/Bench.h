@@ -7,6 +7,7 @@
 
 struct BenchRow {
     QString operation;
+    QString scale; // the sample plant year measured on (BenchData.h), "-" for none
     double medianMs;
     QString target; // as the office needs it, "-" where none is set
 };
@@ -15,7 +16,8 @@ using BenchRows = std::vector<BenchRow>;
 // The median wall time of running operation the given number of times, in milliseconds.
 double MedianMs(int repetitions, const std::function<void()> &operation);
 
-// The areas; folder is a private temporary folder for files the measurement needs.
+// The areas; folder is a private temporary folder for files the measurement needs. Each
+// area that works on a plant year measures at every scale of BenchScales().
 void BenchDatabase(BenchRows &rows, int repetitions, const QString &folder);
 void BenchGrid(BenchRows &rows, int repetitions);
 void BenchInput(BenchRows &rows, int repetitions, const QString &folder);

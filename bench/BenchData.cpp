@@ -1,95 +1,84 @@
+// The benchmark's plant years: each scale's sample file made once, copied for each area.
 #include "BenchData.h"
 
-#include "common/Formats.h"
+#include "common/Acelib.h"
+#include "common/AppError.h"
 #include "common/RegistryUtility.h"
-#include "db/uCheckDB.h"
 #include "db/uFDC.h"
-#include "master/Kouseiin.h"
-#include "master/Shiiresaki.h"
-#include "master/Zairyo.h"
 
-#include <algorithm>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 
 namespace {
 
-QString Numbered(const char *stem, int i)
+struct Made {
+    QString file;
+    double ms = 0;
+    int arrivals = 0;
+};
+
+// The sample files made in this run, by FileStem of their scale.
+QHash<QString, Made> &MadeFiles()
 {
-    return QString::fromUtf8(stem) + Format("%.2d", i);
+    static QHash<QString, Made> made;
+    return made;
+}
+
+QString FileStem(const BenchScale &scale)
+{
+    return QStringLiteral("K%1N%2").arg(scale.options.members).arg(scale.options.materials);
 }
 
 } // namespace
 
-void MakeBenchPlant(const QString &file, int members, int materials)
+const std::vector<BenchScale> &BenchScales()
 {
-    CheckDatabaseFile(file);
+    static const std::vector<BenchScale> scales = [] {
+        DemoOptions large;
+        large.members = 8;
+        large.materials = 60;
+        return std::vector<BenchScale>{{QStringLiteral("K=3 N=12"), DemoOptions{}}, {QStringLiteral("K=8 N=60"), large}};
+    }();
+    return scales;
+}
+
+QString UseBenchPlant(const BenchScale &scale, const QString &folder, const QString &stem)
+{
+    const QString sample = folder + QStringLiteral("/sample-") + FileStem(scale) + QStringLiteral(".FDB");
+    Made &made = MadeFiles()[FileStem(scale)];
+    if (made.file.isEmpty()) {
+        QElapsedTimer timer;
+        timer.start();
+        MakeDemoData(sample, scale.options);
+        made.ms = timer.nsecsElapsed() / 1e6;
+        made.file = sample;
+        Fdc fdc = FdcCreate(sample);
+        fdc.Query().SetSql({QStringLiteral("select count(*) as n from Nyuka")});
+        fdc.Query().Open();
+        made.arrivals = fdc.Query().FieldByName(QStringLiteral("n")).AsInteger();
+    }
+
+    const QString file = folder + QLatin1Char('/') + stem + QLatin1Char('-') + FileStem(scale) + QStringLiteral(".FDB");
+    QFile::remove(file);
+    if (!QFile::copy(sample, file))
+        throw AppError(QStringLiteral("cannot copy %1 to %2").arg(sample, file));
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    const QDate start = scale.options.yearStart;
     SetDataPath(file);
     PutKeyValue(QStringLiteral("プラントデータ"), file);
-    PutKeyValue(QStringLiteral("プラント期間"), QStringLiteral("2024/04/01\t2024/04/30"));
-    PutKeyValue(QStringLiteral("プラント年度"), QStringLiteral("2024/04/01\t2025/03/31"));
+    PutKeyValue(QStringLiteral("プラント期間"), DateToStr(start) + QLatin1Char('\t') + DateToStr(NextSimebi(start)));
+    PutKeyValue(QStringLiteral("プラント年度"), DateToStr(start) + QLatin1Char('\t') + DateToStr(NendoSimebi(start)));
+    return file;
+}
 
-    QStringList memberNames;
-    for (int i = 1; i <= members; ++i) {
-        TKouseiin member;
-        member.AssignKaisyamei(Numbered("構成員", i));
-        member.Invest = Currency::FromInt(100) / members;
-        member.Ord = i - 1;
-        member.PutData();
-        memberNames << member.Kaisyamei();
-    }
+double BenchPlantMs(const BenchScale &scale)
+{
+    return MadeFiles().value(FileStem(scale)).ms;
+}
 
-    QStringList materialNames;
-    for (int i = 1; i <= materials; ++i) {
-        TZairyo material;
-        material.SetZairyomei(Numbered("材料", i));
-        material.ZairyoKubun = (i - 1) % 8 + 1;
-        material.Syukkamei = Numbered("出荷名", (i + 1) / 2); // two materials a shipping name
-        material.UnitName = QStringLiteral("t");
-        material.PutData();
-        materialNames << material.Zairyomei();
-    }
-
-    // Each supplier handles ten materials, overlapping its neighbours, for every member.
-    const int suppliers = std::max(2, materials / 5);
-    QList<QList<int>> supplierOf(materials);
-    for (int s = 0; s < suppliers; ++s) {
-        TShiiresaki supplier;
-        supplier.AssignKaisyamei(Numbered("仕入先", s + 1));
-        for (int k = 0; k < 10 && k < materials; ++k) {
-            const int m = (s * 5 + k) % materials;
-            if (!supplier.AtsukaiList.contains(materialNames[m])) {
-                supplier.AtsukaiList << materialNames[m];
-                supplierOf[m] << s + 1;
-            }
-        }
-        supplier.KouseiList = memberNames;
-        supplier.PutData();
-    }
-
-    Fdc fdc = FdcCreate(file);
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("update Shiiresaki set Ord = ID - 1")});
-    q.ExecSQL();
-    q.SetSql({QStringLiteral("update Zairyo set Ord = ID - 1")});
-    q.ExecSQL();
-    q.SetSql({QStringLiteral("update Syukkamei set Ord = ID - 1")});
-    q.ExecSQL();
-    int serial = 0;
-    for (QDate day(2024, 4, 1); day <= QDate(2025, 3, 31); day = day.addDays(1)) {
-        if (day.dayOfWeek() == Qt::Sunday)
-            continue;
-        for (int j = 0; j < 58; ++j, ++serial) {
-            const int m = serial % materials;
-            if (supplierOf[m].isEmpty())
-                continue;
-            q.SetSql({QStringLiteral("insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue)"),
-                      QStringLiteral("values (:A, :B, :C, :D, :E)")});
-            q.SetDate(QStringLiteral("A"), day);
-            q.SetInteger(QStringLiteral("B"), serial % members + 1);
-            q.SetInteger(QStringLiteral("C"), supplierOf[m][serial % supplierOf[m].size()]);
-            q.SetInteger(QStringLiteral("D"), m + 1);
-            q.SetFloat(QStringLiteral("E"), 5 + (serial * 37 % 2000) / 100.0);
-            q.ExecSQL();
-        }
-    }
-    fdc.Commit();
+int BenchPlantArrivals(const BenchScale &scale)
+{
+    return MadeFiles().value(FileStem(scale)).arrivals;
 }

@@ -1,5 +1,6 @@
-// Database and start-up: creating and checking the file, the main window, and what
-// single statements cost inside and outside a transaction.
+// Database and start-up: creating a file, start-up on the sample year at each scale
+// (CheckDB and the main window), and what single statements cost inside and outside a
+// transaction.
 #include "Bench.h"
 #include "BenchData.h"
 
@@ -38,41 +39,37 @@ void BenchDatabase(BenchRows &rows, int n, const QString &folder)
     CheckDB();
     const double createMs = create.nsecsElapsed() / 1e6;
 
-    rows.push_back({"create a new database file (CheckDB)", createMs, "-"});
-    rows.push_back({"CheckDB on an existing file", MedianMs(n, [] { CheckDB(); }), "< 300 ms"});
-    rows.push_back({"start-up: main window created and shown", MedianMs(n, [] {
-                        TfMain window;
-                        window.show();
-                        QApplication::processEvents();
-                    }),
-                    "< 1000 ms"});
-    rows.push_back({"open a connection and run one select", MedianMs(n, [&] {
+    rows.push_back({"create a new database file (CheckDB)", "-", createMs, "-"});
+    rows.push_back({"open a connection and run one select", "-", MedianMs(n, [&] {
                         Fdc fdc = FdcCreate(file);
                         fdc.Query().SetSql({"select count(*) as n from ZairyoKubun"});
                         fdc.Query().Open();
                     }),
                     "-"});
 
-    QElapsedTimer plant;
-    plant.start();
-    MakeBenchPlant(folder + "/PLANT.FDB", 3, 50);
-    rows.push_back({"create a plant year (3 members, 50 materials, ~18,000 arrivals)", plant.nsecsElapsed() / 1e6, "-"});
-    {
-        Fdc count = FdcCreate(folder + "/PLANT.FDB");
-        count.Query().SetSql({"select count(*) as n from Nyuka"});
-        count.Query().Open();
-        rows.back().operation += QString(": %1 rows").arg(count.Query().FieldByName("n").AsInteger());
+    // Start-up on an existing file: the program's database is the sample year.
+    for (const BenchScale &scale : BenchScales()) {
+        UseBenchPlant(scale, folder, "startup");
+        rows.push_back({QString("create the sample plant year (--demo-data): %1 arrivals").arg(BenchPlantArrivals(scale)),
+                        scale.name, BenchPlantMs(scale), "-"});
+        rows.push_back({"start-up: CheckDB on an existing file", scale.name, MedianMs(n, [] { CheckDB(); }), "< 300 ms"});
+        rows.push_back({"start-up: main window created and shown", scale.name, MedianMs(n, [] {
+                            TfMain window;
+                            window.show();
+                            QApplication::processEvents();
+                        }),
+                        "< 1000 ms"});
     }
 
     Fdc fdc = FdcCreate(file);
     FdcQuery &q = fdc.Query();
     int i = 0;
-    rows.push_back({"insert, committed on its own", MedianMs(n, [&] {
+    rows.push_back({"insert, committed on its own", "-", MedianMs(n, [&] {
                         Insert(q, ++i);
                         fdc.Commit();
                     }),
                     "-"});
-    rows.push_back({"1000 inserts in one transaction, one prepared statement", MedianMs(std::max(3, n / 4), [&] {
+    rows.push_back({"1000 inserts in one transaction, one prepared statement", "-", MedianMs(std::max(3, n / 4), [&] {
                         for (int k = 0; k < 1000; ++k)
                             Insert(q, ++i);
                         fdc.Commit();

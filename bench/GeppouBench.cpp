@@ -1,4 +1,4 @@
-// The monthly arrivals report on a plant year of about 18,000 arrivals: a month step as
+// The monthly arrivals report on the sample plant year at each scale: a month step as
 // the user sees it (the frame steps, the grid is refilled and repainted), early in the
 // year and at its end where the year to date spans every arrival, and building the print
 // document.
@@ -41,27 +41,30 @@ double MedianStep(TfNyukaGeppou &screen, int repetitions)
 
 void BenchGeppou(BenchRows &rows, int repetitions, const QString &folder)
 {
-    MakeBenchPlant(folder + QStringLiteral("/geppou.fdb"), 3, 50);
+    for (const BenchScale &scale : BenchScales()) {
+        UseBenchPlant(scale, folder, QStringLiteral("geppou"));
 
-    TfNyukaGeppou screen;
-    screen.show();
-    Repaint();
-    const int columns = screen.Grid()->ColCount() - TfNyukaGeppou::FirstDataCol;
+        TfNyukaGeppou screen;
+        screen.show();
+        Repaint();
+        const int columns = screen.Grid()->ColCount() - TfNyukaGeppou::FirstDataCol;
 
-    rows.push_back({QStringLiteral("monthly arrivals report: month step April <-> May 2024 (%1 columns)").arg(columns),
-                    MedianStep(screen, repetitions), QStringLiteral("< 200 ms")});
+        rows.push_back({QStringLiteral("monthly arrivals report: month step April <-> May 2024 (%1 columns)").arg(columns),
+                        scale.name, MedianStep(screen, repetitions), QStringLiteral("< 200 ms")});
 
-    screen.Frame()->SetDate(QDate(2025, 2, 1));
-    screen.Refresh();
-    Repaint();
-    rows.push_back({QStringLiteral("monthly arrivals report: month step February <-> March 2025 (year to date)"),
-                    MedianStep(screen, repetitions), QStringLiteral("< 200 ms")});
+        screen.Frame()->SetDate(QDate(2025, 2, 1));
+        screen.Refresh();
+        Repaint();
+        rows.push_back({QStringLiteral("monthly arrivals report: month step February <-> March 2025 (year to date)"),
+                        scale.name, MedianStep(screen, repetitions), QStringLiteral("< 200 ms")});
 
-    screen.Frame()->SetDate(QDate(2024, 4, 1));
-    screen.Refresh();
-    rows.push_back({QStringLiteral("monthly arrivals report: build the print document"), MedianMs(repetitions, [&] {
-                        TPrintDocument doc;
-                        screen.BuildDocument(doc);
-                    }),
-                    QStringLiteral("-")});
+        screen.Frame()->SetDate(QDate(2024, 4, 1));
+        screen.Refresh();
+        rows.push_back({QStringLiteral("monthly arrivals report: build the print document"), scale.name,
+                        MedianMs(repetitions, [&] {
+                            TPrintDocument doc;
+                            screen.BuildDocument(doc);
+                        }),
+                        QStringLiteral("-")});
+    }
 }

@@ -43,7 +43,7 @@ void Show(TStringGrid &grid)
 
 void BenchGrid(BenchRows &rows, int repetitions)
 {
-    rows.push_back({"grid: fill 100 x 60 by Cells and show", MedianMs(repetitions, [] {
+    rows.push_back({"grid: fill 100 x 60 by Cells and show", "-", MedianMs(repetitions, [] {
                         TStringGrid grid;
                         Shape(grid);
                         Fill(grid, 0);
@@ -56,7 +56,7 @@ void BenchGrid(BenchRows &rows, int repetitions)
     Fill(grid, 0);
     Show(grid);
     int month = 0;
-    rows.push_back({"grid: refill 100 x 60 (ClearNormalCells + Cells) and show",
+    rows.push_back({"grid: refill 100 x 60 (ClearNormalCells + Cells) and show", "-",
                     MedianMs(repetitions, [&] {
                         grid.ClearNormalCells();
                         Fill(grid, ++month);

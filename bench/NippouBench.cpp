@@ -1,5 +1,6 @@
-// The daily arrivals report: a month step with the grid redrawn, early in the plant year
-// and late in it (where "累計" sums almost a year of arrivals), and building the page.
+// The daily arrivals report on the sample plant year at each scale: a month step with the
+// grid redrawn, early in the plant year and late in it (where "累計" sums almost a year of
+// arrivals), and building the page.
 #include "Bench.h"
 #include "BenchData.h"
 
@@ -45,18 +46,20 @@ double MonthSteps(int repetitions, const QString &period)
 
 void BenchNippou(BenchRows &rows, int repetitions, const QString &folder)
 {
-    MakeBenchPlant(folder + QStringLiteral("/NIPPOU.FDB"), 3, 50);
+    for (const BenchScale &scale : BenchScales()) {
+        UseBenchPlant(scale, folder, QStringLiteral("nippou"));
 
-    rows.push_back({"daily arrivals report: month step and redraw (April <-> May)",
-                    MonthSteps(repetitions, QStringLiteral("2024/04/01\t2024/04/30")), "< 200 ms"});
-    rows.push_back({"daily arrivals report: month step and redraw (February <-> March)",
-                    MonthSteps(repetitions, QStringLiteral("2025/02/01\t2025/02/28")), "< 200 ms"});
+        rows.push_back({"daily arrivals report: month step and redraw (April <-> May)", scale.name,
+                        MonthSteps(repetitions, QStringLiteral("2024/04/01\t2024/04/30")), "< 200 ms"});
+        rows.push_back({"daily arrivals report: month step and redraw (February <-> March)", scale.name,
+                        MonthSteps(repetitions, QStringLiteral("2025/02/01\t2025/02/28")), "< 200 ms"});
 
-    PutKeyValue(QStringLiteral("プラント期間"), QStringLiteral("2024/04/01\t2024/04/30"));
-    TfNyukaNippouPrint screen;
-    rows.push_back({"daily arrivals report: build the print document", MedianMs(repetitions, [&] {
-                        TPrintDocument doc;
-                        screen.BuildDocument(doc);
-                    }),
-                    "-"});
+        PutKeyValue(QStringLiteral("プラント期間"), QStringLiteral("2024/04/01\t2024/04/30"));
+        TfNyukaNippouPrint screen;
+        rows.push_back({"daily arrivals report: build the print document", scale.name, MedianMs(repetitions, [&] {
+                            TPrintDocument doc;
+                            screen.BuildDocument(doc);
+                        }),
+                        "-"});
+    }
 }

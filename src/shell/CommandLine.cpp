@@ -5,6 +5,7 @@
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "shell/DemoData.h"
 #include "shell/Export.h"
 #include "shell/Unit6.h"
 
@@ -64,6 +65,32 @@ void SetPlantYearStart(const QString &text)
     PutKeyValue(QStringLiteral("プラント年度"), DateToStr(start) + QLatin1Char('\t') + DateToStr(NendoSimebi(start)));
 }
 
+// The options of --demo-data; the year start "YYYY-MM-DD". Nothing is stored.
+DemoOptions DemoOptionsOf(const QCommandLineParser &parser, const QCommandLineOption &yearStart,
+                          const QCommandLineOption &members, const QCommandLineOption &materials,
+                          const QCommandLineOption &daysPerMonth)
+{
+    DemoOptions options;
+    if (parser.isSet(yearStart)) {
+        options.yearStart = QDate::fromString(parser.value(yearStart), QStringLiteral("yyyy-MM-dd"));
+        if (!options.yearStart.isValid())
+            throw AppError(QStringLiteral("--year-start は YYYY-MM-DD で指定してください: %1").arg(parser.value(yearStart)));
+    }
+    const auto number = [&](const QCommandLineOption &option, int &value) {
+        if (!parser.isSet(option))
+            return;
+        bool ok = false;
+        value = parser.value(option).toInt(&ok);
+        if (!ok)
+            throw AppError(QStringLiteral("--%1 は整数で指定してください: %2")
+                               .arg(option.names().constFirst(), parser.value(option)));
+    };
+    number(members, options.members);
+    number(materials, options.materials);
+    number(daysPerMonth, options.daysPerMonth);
+    return options;
+}
+
 } // namespace
 
 void QuietCommandLine()
@@ -101,12 +128,27 @@ int RunCommandLine(const QStringList &arguments)
                                     QStringLiteral("Plant month for --export (stored as the plant period)."),
                                     QStringLiteral("YYYY-MM"));
     const QCommandLineOption yearStart(QStringLiteral("year-start"),
-                                       QStringLiteral("First day of the plant year for --export (stored)."),
+                                       QStringLiteral("First day of the plant year: for --export (stored), or of the "
+                                                      "sample year of --demo-data (default 2024-04-01, not stored)."),
                                        QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Output file of --export: .tsv or .pdf."),
                                  QStringLiteral("FILE"));
+    const QCommandLineOption demoData(QStringLiteral("demo-data"),
+                                      QStringLiteral("Create FILE (a new file) holding a sample plant year. "
+                                                     "No setting changes."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption members(QStringLiteral("members"),
+                                     QStringLiteral("JV members of --demo-data, 1 to 10 (default 3)."), QStringLiteral("K"));
+    const QCommandLineOption materials(QStringLiteral("materials"),
+                                       QStringLiteral("Materials of --demo-data, 10 to 100 (default 12)."),
+                                       QStringLiteral("N"));
+    const QCommandLineOption daysPerMonth(QStringLiteral("days-per-month"),
+                                          QStringLiteral("Arrival days a month of --demo-data, 1 to 31 "
+                                                         "(default: every working day)."),
+                                          QStringLiteral("D"));
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
-    parser.addOptions({version, checkDb, db, exportReport, period, yearStart, out, help});
+    parser.addOptions({version, checkDb, db, exportReport, period, yearStart, out, demoData, members, materials,
+                       daysPerMonth, help});
 
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
@@ -127,6 +169,12 @@ int RunCommandLine(const QStringList &arguments)
                 CheckDB();
             }
             QTextStream(stdout) << DataPath() << ": OK" << Qt::endl;
+            return 0;
+        }
+        if (parser.isSet(demoData)) {
+            const QString file = DatabaseArgument(parser.value(demoData));
+            MakeDemoData(file, DemoOptionsOf(parser, yearStart, members, materials, daysPerMonth));
+            QTextStream(stdout) << file << ": OK" << Qt::endl;
             return 0;
         }
         if (parser.isSet(exportReport)) {
