@@ -15,30 +15,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Outcome RunProgram(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(TestEnv::ProgramPath(), arguments);
-    if (!process.waitForFinished(60000))
-        return {-1, {}, "did not finish"};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
-
 TEST(CommandLine, PrintsVersion)
 {
-    const Outcome run = RunProgram({"--version"});
+    const TestEnv::Outcome run = TestEnv::RunProgram({"--version"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "Ver.0.1.0.1\n");
 }
@@ -50,7 +29,7 @@ TEST(CommandLine, CheckDbCreatesTheFileWithoutTouchingSettings)
     const QString file = TestEnv::NewDatabasePath();
 
     for (int run = 0; run < 2; ++run) {
-        const Outcome result = RunProgram({"--check-db", "--db", file});
+        const TestEnv::Outcome result = TestEnv::RunProgram({"--check-db", "--db", file});
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     }
     EXPECT_TRUE(QFileInfo::exists(file));
@@ -63,7 +42,7 @@ TEST(CommandLine, CheckDbUsesTheStoredPathWithoutDb)
     TestEnv::ResetSettings();
     const QString file = TestEnv::NewDatabasePath();
     PutKeyValue("プラントデータ", file);
-    const Outcome run = RunProgram({"--check-db"});
+    const TestEnv::Outcome run = TestEnv::RunProgram({"--check-db"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(TableExist(file, "Nyuka"));
 }
@@ -83,7 +62,7 @@ TEST(CommandLine, ExportWritesTheScreensGridAndPages)
         const QString tsv = folder + "/" + c.report + ".tsv";
         const QString pdf = folder + "/" + c.report + ".pdf";
         for (const QString &out : {tsv, pdf}) {
-            const Outcome run = RunProgram({"--export", c.report, "--period", "2024-04", "--year-start", "2024-04-01",
+            const TestEnv::Outcome run = TestEnv::RunProgram({"--export", c.report, "--period", "2024-04", "--year-start", "2024-04-01",
                                             "--db", file, "--out", out});
             ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         }
@@ -125,7 +104,7 @@ TEST(CommandLine, FailedExportWritesNothing)
         {"--export", "nippou", "--db", file},
     };
     for (const QStringList &arguments : runs) {
-        const Outcome run = RunProgram(arguments);
+        const TestEnv::Outcome run = TestEnv::RunProgram(arguments);
         EXPECT_NE(run.exitCode, 0) << arguments.join(' ').toStdString();
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     }
@@ -146,7 +125,7 @@ TEST(CommandLine, ErrorsAreOneLineAndExitNonZero)
         {{"--db", garbage}, "--help"},
     };
     for (const Case &c : cases) {
-        const Outcome run = RunProgram(c.arguments);
+        const TestEnv::Outcome run = TestEnv::RunProgram(c.arguments);
         EXPECT_NE(run.exitCode, 0) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.mentions)) << run.err.toStdString();
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();

@@ -36,23 +36,6 @@ static void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Outcome RunProgram(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(TestEnv::ProgramPath(), arguments);
-    if (!process.waitForFinished(120000))
-        return {-1, {}, "did not finish"};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
 // Every row of the statement, each as its fields joined with "|".
 QStringList Rows(const QString &file, const QString &sql, const QStringList &fields)
 {
@@ -148,7 +131,7 @@ TEST_F(DemoData, CommandLineMakesAYearThatEveryScreenShowsFilled)
     const QByteArray settingsBefore = settings();
     const QString file = TestEnv::NewDatabasePath("sample");
 
-    const Outcome run = RunProgram({"--demo-data", file, "--year-start", "2024-04-01"});
+    const TestEnv::Outcome run = TestEnv::RunProgram({"--demo-data", file, "--year-start", "2024-04-01"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, file + ": OK\n");
     EXPECT_EQ(GetKeyValue("プラントデータ"), "/stored/elsewhere.FDB"); // no setting changes
@@ -210,7 +193,7 @@ TEST_F(DemoData, CommandLineMakesAYearThatEveryScreenShowsFilled)
 
     // A second run on the same file refuses and leaves it as it was.
     const QStringList before = Contents(file);
-    const Outcome again = RunProgram({"--demo-data", file});
+    const TestEnv::Outcome again = TestEnv::RunProgram({"--demo-data", file});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.err.startsWith("pMelsuto: ") && again.err.count('\n') == 1) << again.err.toStdString();
     EXPECT_TRUE(again.err.contains(file)) << again.err.toStdString();
@@ -220,7 +203,7 @@ TEST_F(DemoData, CommandLineMakesAYearThatEveryScreenShowsFilled)
 TEST_F(DemoData, RefusesAFileThatIsNotADatabaseAndBadOptions)
 {
     const QString junk = TestEnv::NewJunkFile("not a database");
-    const Outcome onJunk = RunProgram({"--demo-data", junk});
+    const TestEnv::Outcome onJunk = TestEnv::RunProgram({"--demo-data", junk});
     EXPECT_EQ(onJunk.exitCode, 1);
     QFile kept(junk);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -242,7 +225,7 @@ TEST_F(DemoData, RefusesAFileThatIsNotADatabaseAndBadOptions)
     };
     for (const Case &c : cases) {
         const QString file = TestEnv::NewDatabasePath("refused");
-        const Outcome run = RunProgram(QStringList{"--demo-data", file} + c.options);
+        const TestEnv::Outcome run = TestEnv::RunProgram(QStringList{"--demo-data", file} + c.options);
         EXPECT_EQ(run.exitCode, 1) << c.options.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message)) && run.err.count('\n') == 1)
             << c.options.join(' ').toStdString() << ": " << run.err.toStdString();

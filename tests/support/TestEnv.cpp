@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace TestEnv {
 
@@ -78,6 +79,17 @@ QString ProgramPath()
 {
     const QString fromCTest = qEnvironmentVariable("MELSUTO_BIN");
     return fromCTest.isEmpty() ? QCoreApplication::applicationDirPath() + "/../pMelsuto" : fromCTest;
+}
+
+Outcome RunProgram(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(ProgramPath(), arguments);
+    if (!process.waitForFinished(120000))
+        return {-1, {}, QStringLiteral("did not finish")};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 } // namespace TestEnv

@@ -37,4 +37,12 @@ QList<Shown> TakeMessages();
 // Path of the program file, for tests that run it as a separate process.
 QString ProgramPath();
 
+// Runs the program with arguments and waits for it (two minutes at most).
+struct Outcome {
+    int exitCode; // -1 when it crashed or did not finish
+    QString out;
+    QString err;
+};
+Outcome RunProgram(const QStringList &arguments);
+
 } // namespace TestEnv
