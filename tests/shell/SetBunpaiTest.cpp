@@ -1,5 +1,6 @@
 // Tests of the distribution-method dialog (TfSetBunpai): the choice it opens with for each
 // stored value, what "登録" and "閉じる" store, and the main-menu item that opens it.
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -115,24 +115,13 @@ TEST_F(SetBunpai, MainMenuItemOpensTheDialog)
     ASSERT_TRUE(item && item->isEnabled());
     QString title;
     QWidget *owner = nullptr;
-    // Closes any dialog still open after a few seconds, so that the test cannot hang.
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<TfSetBunpai *>(QApplication::activeModalWidget())) {
-            poll.stop();
-            title = dialog->windowTitle();
-            owner = dialog->parentWidget();
-            dialog->Choice(1)->click();
-            dialog->RegisterButton()->click();
-        } else if (++tries > 300) {
-            poll.stop();
-            if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                open->reject();
-        }
-    });
-    poll.start(10);
-    item->trigger();
+    EXPECT_TRUE(GuiTest::WhileModal<TfSetBunpai>([&] { item->trigger(); },
+                                                 [&](TfSetBunpai *dialog) {
+                                                     title = dialog->windowTitle();
+                                                     owner = dialog->parentWidget();
+                                                     dialog->Choice(1)->click();
+                                                     dialog->RegisterButton()->click();
+                                                 }));
     EXPECT_EQ(title, "分配方法");
     EXPECT_EQ(owner, &window);
     EXPECT_EQ(GetKeyValue(kValue), "1");
