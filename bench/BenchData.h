@@ -1,7 +1,7 @@
 #pragma once
-// The plant years the benchmark measures on: the sample plant year (shell/DemoData.h) at
+// The plant years the benchmark measures on: the sample plant year (tools/DemoData.h) at
 // two scales, the default one and a large JV.
-#include "shell/DemoData.h"
+#include "tools/DemoData.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 
 #include "input/Unit3.h"
 #include "platform/StringGrid.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "common/RegistryUtility.h"
 #include "platform/PrintDocument.h"
 #include "reports/uNyukaNippouPrint.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 
 #include <QApplication>
 

@@ -173,7 +173,7 @@ double VbRound(double x, int n)
     const double sign = x >= 0 ? 1.0 : -1.0;
     const float scale = static_cast<float>(std::pow(10.0, n));
     double units;
-    if (GetKeyValue(QStringLiteral("RoundON")) == QLatin1String("TRUE"))
+    if (GetKeyValue(SettingName::RoundOn) == QLatin1String("TRUE"))
         units = std::nearbyint(scale * std::fabs(x)); // default rounding mode: a half to even
     else
         units = std::trunc(scale * std::fabs(x + 1e-12) + 0.5);

@@ -12,6 +12,10 @@
 // The empty date, 1899-12-30.
 QDate EmptyDate();
 
+// The separator of TAB-joined texts: settings ranges, supplier lists, the stored lines of
+// the previous-year shipments and of the meters.
+inline const QString kTab = QStringLiteral("\t");
+
 // Field n (1-based) of s split at every sep: "a\tb" gives "a" for 1, "b" for 2 and ""
 // for 3. A trailing separator ends in an empty field; empty s, n < 1 and missing fields
 // give empty text. An empty sep does not split.

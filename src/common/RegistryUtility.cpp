@@ -3,8 +3,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QDir>
+#include <QHash>
 
 namespace {
+
+// The writes of the live overlay, or null when none lives.
+QHash<QString, QString> *g_overlay = nullptr;
 
 // A fresh handle on every call, so nothing read earlier is served from memory.
 std::unique_ptr<QSettings> OpenStore()
@@ -30,6 +34,10 @@ QString SettingsLocation()
 
 void PutKeyValue(const QString &name, const QString &value)
 {
+    if (g_overlay) {
+        g_overlay->insert(name, value);
+        return;
+    }
     auto store = OpenStore();
     if (!store->isWritable())
         return;
@@ -39,6 +47,23 @@ void PutKeyValue(const QString &name, const QString &value)
 
 QString GetKeyValue(const QString &name)
 {
+    if (g_overlay) {
+        const auto written = g_overlay->constFind(name);
+        if (written != g_overlay->cend())
+            return *written;
+    }
     auto store = OpenStore();
     return store->value(name).toString();
+}
+
+TSettingsOverlay::TSettingsOverlay()
+{
+    Q_ASSERT(!g_overlay);
+    g_overlay = new QHash<QString, QString>;
+}
+
+TSettingsOverlay::~TSettingsOverlay()
+{
+    delete g_overlay;
+    g_overlay = nullptr;
 }

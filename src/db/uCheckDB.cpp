@@ -75,7 +75,7 @@ void InsertDefaultClasses(Fdc &fdc)
 
 void CheckDB()
 {
-    SetDataPath(GetKeyValue(QStringLiteral("プラントデータ")));
+    SetDataPath(GetKeyValue(SettingName::DataPath));
     CheckDatabaseFile(DataPath());
 }
 

@@ -5,7 +5,7 @@
 #include "common/AppError.h"
 #include "common/Currency.h"
 #include "common/Formats.h"
-#include "common/RegistryUtility.h"
+#include "common/PlantPeriod.h"
 #include "db/uFDC.h"
 #include "input/Unit16.h"
 #include "master/Kouseiin.h"
@@ -14,7 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ScreenParts.h"
 #include "platform/StringGrid.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString kPeriod = QStringLiteral("プラント期間");
-const QString kTab = QStringLiteral("\t");
 
 constexpr int kDateColWidth = 144;
 constexpr int kMinColWidth = 96;
@@ -59,7 +57,7 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent), m_zairyo(std::make_unique<TZa
 {
     BuildLayout();
 
-    m_frame->SetDate(VbDateValue(GetSeparatedStr(GetKeyValue(kPeriod), kTab, 1)));
+    m_frame->SetDate(PlantPeriodStart(DateReading::Lenient));
     m_zairyo->FirstData();
     m_comboBox->setEditText(m_zairyo->Zairyomei());
     SetStatusPanel(0, QString::number(m_zairyo->ID()));
@@ -305,9 +303,10 @@ void TForm3::Calc()
 
 void TForm3::PutData()
 {
-    const QString period = GetKeyValue(kPeriod);
-    const QDate first = StrToDate(GetSeparatedStr(period, kTab, 1));
-    const QDate last = StrToDate(GetSeparatedStr(period, kTab, 2));
+    // The month the grid shows, never the stored period read again: another program or
+    // an export may have moved that meanwhile.
+    const QDate first = m_frame->PlantDate();
+    const QDate last = NextSimebi(first);
 
     // Every cell is read before the stored month is touched.
     struct Arrival {

@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString kTab = QStringLiteral("\t");
 
 // Items 1, 2, … of the TAB-joined text, at most limit of them, up to the first empty one.
 QStringList SplitList(const QString &joined, int limit)

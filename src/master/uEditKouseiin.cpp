@@ -7,7 +7,6 @@
 #include "master/FieldLimits.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenParts.h"
-#include "shell/uMain.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -24,8 +23,6 @@ namespace {
 
 const QString kAdd = QStringLiteral("追加");
 const QString kUpdate = QStringLiteral("更新");
-const QString kJvNameValue = QStringLiteral("プラントJV名");
-const QString kStartMonthValue = QStringLiteral("プラント開始月");
 
 } // namespace
 
@@ -36,9 +33,9 @@ TfEditKouseiin::TfEditKouseiin(QWidget *parent) : QDialog(parent)
     ShowStates();
     m_member.Clear();
     CopyToForm();
-    m_jvNameEdit->setText(GetKeyValue(kJvNameValue));
+    m_jvNameEdit->setText(GetKeyValue(SettingName::JvName));
     m_jvNameEdit->setCursorPosition(0); // a long name shows its beginning
-    m_startMonthEdit->setText(GetKeyValue(kStartMonthValue));
+    m_startMonthEdit->setText(GetKeyValue(SettingName::StartMonth));
 }
 
 void TfEditKouseiin::BuildLayout()
@@ -255,8 +252,8 @@ void TfEditKouseiin::DeleteRow()
 
 void TfEditKouseiin::Register()
 {
-    PutKeyValue(kJvNameValue, m_jvNameEdit->text());
-    PutKeyValue(kStartMonthValue, m_startMonthEdit->text());
+    PutKeyValue(SettingName::JvName, m_jvNameEdit->text());
+    PutKeyValue(SettingName::StartMonth, m_startMonthEdit->text());
     m_member.SaveOrders(m_list);
     if (m_closeOnRegister)
         accept();

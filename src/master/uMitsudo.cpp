@@ -4,7 +4,7 @@
 #include "common/Acelib.h"
 #include "common/AppError.h"
 #include "common/Formats.h"
-#include "common/RegistryUtility.h"
+#include "common/PlantPeriod.h"
 #include "db/uFDC.h"
 #include "platform/DropDownBox.h"
 #include "platform/MessageBox.h"
@@ -29,12 +29,6 @@ const QString kC = QStringLiteral("C");
 constexpr int kIdCol = 0;
 constexpr int kNameCol = 1;
 constexpr int kMassCol = 2;
-
-// The first day of the current plant year (first field of "プラント年度").
-QDate PlantYearStart()
-{
-    return StrToDate(GetSeparatedStr(GetKeyValue(QStringLiteral("プラント年度")), QStringLiteral("\t"), 1));
-}
 
 // A typed mass as a number: an optional sign, digits with an optional decimal point
 // (commas only between groups of three, as in 1,234.5) and an optional exponent, spaces
@@ -197,7 +191,7 @@ void TfMitsudo::ChooseYear(const QString &year)
 
 void TfMitsudo::ChooseKubun(const QString &kubunmei)
 {
-    PutKeyValue(QStringLiteral("プラント最終材料区分"), kubunmei);
+    PutKeyValue(SettingName::LastKubun, kubunmei);
 }
 
 void TfMitsudo::Register()

@@ -8,7 +8,6 @@
 #include "master/Kouseiin.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenParts.h"
-#include "shell/uMain.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -5,7 +5,6 @@
 #include "master/FieldLimits.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenParts.h"
-#include "shell/uMain.h"
 
 #include <QLabel>
 #include <QLineEdit>

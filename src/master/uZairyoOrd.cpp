@@ -10,7 +10,6 @@
 #include "master/ZairyoKubun.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenParts.h"
-#include "shell/uMain.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QStatusBar>
+#include <QTreeWidget>
 #include <QWidget>
 
 QFont ScreenFont()
@@ -42,4 +43,17 @@ int PlaceAtBottom(QWidget *bar)
     const int height = bar->sizeHint().height();
     bar->setGeometry(0, parent->height() - height, parent->width(), height);
     return height;
+}
+
+void ExchangeItem(QTreeWidget *list, int a, int b)
+{
+    QTreeWidgetItem *rowA = list->topLevelItem(a);
+    QTreeWidgetItem *rowB = list->topLevelItem(b);
+    if (!rowA || !rowB || a == b)
+        return;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        const QString saved = rowA->text(column);
+        rowA->setText(column, rowB->text(column));
+        rowB->setText(column, saved);
+    }
 }

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QStatusBar;
+class QTreeWidget;
 class QWidget;
 
 // The font of every screen: Tahoma at 15 pixels.
@@ -23,3 +24,8 @@ QStatusBar *MakeStatusBar(QWidget *parent, int panelCount, int panelWidth, QList
 
 // Lays bar across the bottom of its parent at the height it asks for; returns that height.
 int PlaceAtBottom(QWidget *bar);
+
+// Swaps the texts of rows a and b of a list (caption column and sub-columns); anything
+// else of the rows (data, selection, check state) stays with the row position. The order
+// editors move a row up or down with it.
+void ExchangeItem(QTreeWidget *list, int a, int b);

@@ -8,17 +8,9 @@
 #include <QSpinBox>
 #include <QStatusBar>
 
-namespace {
-
-const QString kCopies = QStringLiteral("プラント印刷部数");
-const QString kPrinter = QStringLiteral("プラント管理プリンタ");
-const QString kTab = QStringLiteral("\t");
-
-} // namespace
-
 int StoredCopies()
 {
-    const int copies = StrToInt2(GetKeyValue(kCopies));
+    const int copies = StrToInt2(GetKeyValue(SettingName::Copies));
     return copies < 1 ? 1 : copies;
 }
 
@@ -27,12 +19,12 @@ void ConnectCopiesBox(QSpinBox *box)
     box->setRange(1, 999);
     box->setValue(StoredCopies());
     QObject::connect(box, &QSpinBox::valueChanged, box,
-                     [](int value) { PutKeyValue(kCopies, QString::number(value)); });
+                     [](int value) { PutKeyValue(SettingName::Copies, QString::number(value)); });
 }
 
 void ApplyPrinterSettings(TPrintDocument &doc, const QSpinBox *copies)
 {
-    const QString stored = GetKeyValue(kPrinter);
+    const QString stored = GetKeyValue(SettingName::Printer);
     const QString printer = GetSeparatedStr(stored, kTab, 1);
     const QString paper = GetSeparatedStr(stored, kTab, 2);
     const QString bin = GetSeparatedStr(stored, kTab, 3);

@@ -3,14 +3,14 @@
 
 #include "common/Acelib.h"
 #include "common/Formats.h"
-#include "common/RegistryUtility.h"
+#include "common/PlantPeriod.h"
 #include "db/uFDC.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintDocument.h"
 #include "platform/ScreenParts.h"
 #include "platform/StringGrid.h"
 #include "reports/ReportCommon.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -27,9 +27,6 @@
 
 namespace {
 
-const QString kPeriod = QStringLiteral("プラント期間");
-const QString kYear = QStringLiteral("プラント年度");
-const QString kTab = QStringLiteral("\t");
 const QString kTitle = QStringLiteral("入荷量月報");
 
 // ---- Reading the arrivals ------------------------------------------------------------
@@ -161,7 +158,7 @@ void FramedJust(TPrintDocument &doc, int x1, int x2, int y1, int y2, const QStri
 TfNyukaGeppou::TfNyukaGeppou(QWidget *parent) : QDialog(parent)
 {
     BuildLayout();
-    m_frame->SetDate(StrToDate(GetSeparatedStr(GetKeyValue(kPeriod), kTab, 1)));
+    m_frame->SetDate(PlantPeriodStart());
     Refresh();
 }
 
@@ -208,7 +205,7 @@ void TfNyukaGeppou::Refresh()
 {
     // The month a command-line export stored after creating the screen, or the one the
     // frame wrote when it stepped.
-    const QDate period = StrToDate(GetSeparatedStr(GetKeyValue(kPeriod), kTab, 1));
+    const QDate period = PlantPeriodStart();
     const QDate shown = m_frame->PlantDate();
     if (period.year() != shown.year() || period.month() != shown.month())
         m_frame->SetDate(period);
@@ -249,9 +246,9 @@ void TfNyukaGeppou::Syukei()
 
     const QDate s = m_frame->PlantDate();
     const QDate e = NextSimebi(s);
-    const QString year = GetKeyValue(kYear);
-    const QDate y1 = StrToDate(GetSeparatedStr(year, kTab, 1));
-    const QDate y2 = StrToDate(GetSeparatedStr(year, kTab, 2));
+    const TDateRange year = PlantYear();
+    const QDate y1 = year.start;
+    const QDate y2 = year.end;
 
     // Every arrival of the plant year and of the month, summed per material, supplier and
     // member as fixed-point values: each stored quantity is taken as the number that was
@@ -471,7 +468,7 @@ void TfNyukaGeppou::BuildDocument(TPrintDocument &doc)
 
 void TfNyukaGeppou::PrintData(TPrintDocument &doc) const
 {
-    const QDate yearStart = StrToDate(GetSeparatedStr(GetKeyValue(kYear), kTab, 1));
+    const QDate yearStart = PlantYearStart();
     const QString yearCaption = FormatDateTime(QStringLiteral("gg e 年度"), yearStart);
     const QString monthCaption = FormatDateTime(QStringLiteral("m 月　入荷量月報"), m_frame->PlantDate());
 

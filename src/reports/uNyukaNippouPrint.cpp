@@ -3,14 +3,14 @@
 
 #include "common/Acelib.h"
 #include "common/Formats.h"
-#include "common/RegistryUtility.h"
+#include "common/PlantPeriod.h"
 #include "db/uFDC.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintDocument.h"
 #include "platform/ScreenParts.h"
 #include "platform/StringGrid.h"
 #include "reports/ReportCommon.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -30,7 +30,6 @@ namespace {
 
 const QString kA = QStringLiteral("A");
 const QString kB = QStringLiteral("B");
-const QString kTab = QStringLiteral("\t");
 const QString kTotal = QStringLiteral("合計");
 const QString kYearTotal = QStringLiteral("累計");
 const QString kDateFormat = QStringLiteral("yyyy/mm/dd");
@@ -57,11 +56,6 @@ const QStringList kJoins = {
     QStringLiteral("inner join SHIIRESAKI on SHIIRESAKI.ID = NYUKA.SHIIRESAKIID"),
     QStringLiteral("inner join KOUSEIIN on KOUSEIIN.ID = NYUKA.KOUSEIID"),
 };
-
-QDate FirstDayOf(const QString &setting)
-{
-    return StrToDate(GetSeparatedStr(GetKeyValue(setting), kTab, 1));
-}
 
 // The position in the report's order of a record: class display order, investment share
 // (largest first), material display order. Empty values sort as the database sorts
@@ -180,7 +174,7 @@ void TfNyukaNippouPrint::showEvent(QShowEvent *event)
 
 void TfNyukaNippouPrint::Refresh()
 {
-    const QDate period = FirstDayOf(QStringLiteral("プラント期間"));
+    const QDate period = PlantPeriodStart();
     const QDate shown = m_frame->PlantDate();
     if (!shown.isValid() || shown.year() != period.year() || shown.month() != period.month())
         m_frame->SetDate(period);
@@ -192,7 +186,7 @@ void TfNyukaNippouPrint::MakeNyukaNippou()
     const QDate s = m_frame->PlantDate();
     const QDate e = NextSimebi(s);
     const int days = static_cast<int>(s.daysTo(e)) + 1;
-    const QDate yearStart = FirstDayOf(QStringLiteral("プラント年度"));
+    const QDate yearStart = PlantYearStart();
 
     TStringGrid &grid = *m_grid;
     grid.ClearNormalCells();
@@ -380,7 +374,7 @@ void TfNyukaNippouPrint::PrintNyukaNippou(TPrintDocument &doc) const
     // Title band: the plant year, and the month with the heading this report has always
     // printed ("入荷量月報").
     doc.SetFontSize(11);
-    doc.TextRectCC(100, 500, kTop, kTableTop, FormatDateTime(QStringLiteral("gg e 年度"), FirstDayOf(QStringLiteral("プラント年度"))));
+    doc.TextRectCC(100, 500, kTop, kTableTop, FormatDateTime(QStringLiteral("gg e 年度"), PlantYearStart()));
     doc.TextRectCC(500, 1500, kTop, kTableTop, FormatDateTime(QStringLiteral("m 月　入荷量月報"), m_frame->PlantDate()));
 
     doc.SetFontSize(6);

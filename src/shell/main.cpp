@@ -1,7 +1,7 @@
 // The program's entry: the main menu, or a command-line run when options are given.
 #include "db/Engine.h"
 #include "shell/Application.h"
-#include "shell/CommandLine.h"
+#include "tools/CommandLine.h"
 #include "shell/uMain.h"
 
 int main(int argc, char **argv)

@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString kTargetValue = QStringLiteral("プラントバックアップ先");
-
 // A table every database of the program has (the schema check creates it).
 const QString kProbeTable = QStringLiteral("Zairyo");
 
@@ -209,13 +207,13 @@ TfFileCopy::TfFileCopy(QWidget *parent) : QDialog(parent)
     connect(m_close, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
 
     m_source->setText(DataPath());
-    m_target->setText(GetKeyValue(kTargetValue));
+    m_target->setText(GetKeyValue(SettingName::BackupPath));
 }
 
 void TfFileCopy::ChooseTarget()
 {
     TFolderDialog chooser(this);
-    const QString stored = GetKeyValue(kTargetValue);
+    const QString stored = GetKeyValue(SettingName::BackupPath);
     if (!stored.isEmpty())
         chooser.SetDirectory(stored);
     if (!chooser.Execute())
@@ -225,7 +223,7 @@ void TfFileCopy::ChooseTarget()
         target += QDir::separator();
     target += QFileInfo(QDir::fromNativeSeparators(m_source->text())).fileName();
     m_target->setText(target);
-    PutKeyValue(kTargetValue, target);
+    PutKeyValue(SettingName::BackupPath, target);
 }
 
 void TfFileCopy::Run()

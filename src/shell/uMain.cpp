@@ -1,7 +1,7 @@
 #include "shell/uMain.h"
 
 #include "common/Acelib.h"
-#include "common/Formats.h"
+#include "common/PlantPeriod.h"
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
@@ -14,7 +14,7 @@
 #include "platform/MessageBox.h"
 #include "reports/uNyukaGeppou.h"
 #include "reports/uNyukaNippouPrint.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 #include "shell/uFileCopy.h"
 #include "shell/uSetBunpai.h"
 #include "shell/uSetPrinter.h"
@@ -34,12 +34,6 @@
 
 namespace {
 
-const QString kPeriod = QStringLiteral("プラント期間");
-const QString kYear = QStringLiteral("プラント年度");
-const QString kJvName = QStringLiteral("プラントJV名");
-const QString kDataPath = QStringLiteral("プラントデータ");
-const QString kTab = QStringLiteral("\t");
-
 struct Group {
     const char *caption;
     std::initializer_list<const char *> buttons;
@@ -55,11 +49,6 @@ const Group kGroups[] = {
 
 const char *const kSettingsItems[] = {"データ格納場所の設定", "データベースチェック", "データのコピー",
                                       "プリンタの設定",       "期間の設定",           "材料分配方法"};
-
-QDate PeriodStart()
-{
-    return StrToDate(GetSeparatedStr(GetKeyValue(kPeriod), kTab, 1));
-}
 
 } // namespace
 
@@ -222,10 +211,10 @@ void TfMain::Startup(const QDate &today)
     if (QFileInfo::exists(QStringLiteral("logo.bmp")))
         m_logo->setPixmap(QPixmap(QStringLiteral("logo.bmp")));
 
-    if (GetKeyValue(kPeriod).isEmpty())
+    if (GetKeyValue(SettingName::PlantPeriod).isEmpty())
         WriteFirstStartDefaults(today);
 
-    m_heading->setText(GetKeyValue(kJvName) + QStringLiteral("業務ツール"));
+    m_heading->setText(GetKeyValue(SettingName::JvName) + QStringLiteral("業務ツール"));
     m_heading->adjustSize();
     m_heading->setFixedHeight(48);
 
@@ -235,31 +224,28 @@ void TfMain::Startup(const QDate &today)
     m_version->setText(QStringLiteral("Ver.")
                        + GetVerInfo(QCoreApplication::applicationFilePath(), QStringLiteral("FileVersion")));
 
-    m_frame->SetDate(PeriodStart());
+    m_frame->SetDate(PlantPeriodStart());
 
     UpgradeSchema(DataPath());
 }
 
 void TfMain::WriteFirstStartDefaults(const QDate &today)
 {
-    const QDate start(today.year(), today.month(), 1);
-    PutKeyValue(kPeriod, DateToStr(start) + kTab + DateToStr(NextSimebi(start)));
-
+    PutPlantMonth(today);
     const int year = today.month() <= 3 ? today.year() - 1 : today.year();
-    const QDate yearStart(year, 4, 1);
-    PutKeyValue(kYear, DateToStr(yearStart) + kTab + DateToStr(QDate(year + 1, 4, 1).addDays(-1)));
+    PutPlantYear(QDate(year, 4, 1), QDate(year + 1, 4, 1).addDays(-1));
 }
 
 void TfMain::SettleDataPath()
 {
-    SetDataPath(GetKeyValue(kDataPath));
+    SetDataPath(GetKeyValue(SettingName::DataPath));
     if (!DataPath().isEmpty())
         return;
     const QString folder = GetSpecialFolder(SpecialFolder::CommonAppData) + QStringLiteral("/VENDARO");
     if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("フォルダー %1 を作成できません。").arg(QDir::toNativeSeparators(folder)));
     SetDataPath(QDir::toNativeSeparators(folder + QStringLiteral("/PLANTKANRI.FDB")));
-    PutKeyValue(kDataPath, DataPath());
+    PutKeyValue(SettingName::DataPath, DataPath());
     ShowMessage(this, QStringLiteral("使用するファイルは") + DataPath() + QStringLiteral("です"));
 }
 
@@ -270,7 +256,7 @@ void TfMain::showEvent(QShowEvent *event)
     if (QPushButton *first = Button(QStringLiteral("材料入力")); first && first->isEnabled())
         first->setFocus();
     try {
-        m_frame->SetDate(PeriodStart());
+        m_frame->SetDate(PlantPeriodStart());
     } catch (const std::exception &e) {
         ShowErrorMessage(this, ErrorText(e));
     }
@@ -283,7 +269,7 @@ void TfMain::ChooseDataPath()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("FDB"));
     dialog.setNameFilters({QStringLiteral("データベース (*.FDB *.fdb)"), QStringLiteral("すべてのファイル (*)")});
-    SetDataPath(GetKeyValue(kDataPath));
+    SetDataPath(GetKeyValue(SettingName::DataPath));
     if (!DataPath().isEmpty())
         dialog.setDirectory(QFileInfo(DataPath()).absolutePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -294,7 +280,7 @@ void TfMain::ChooseDataPath()
 void TfMain::UseDataPath(const QString &file)
 {
     SetDataPath(file);
-    PutKeyValue(kDataPath, file);
+    PutKeyValue(SettingName::DataPath, file);
     CheckDB();
 }
 
@@ -327,22 +313,4 @@ QAction *TfMain::MenuItem(const QString &caption) const
         if (item->text() == caption)
             return item;
     return nullptr;
-}
-
-void ExchangeItem(QTreeWidget *list, int a, int b)
-{
-    QTreeWidgetItem *rowA = list->topLevelItem(a);
-    QTreeWidgetItem *rowB = list->topLevelItem(b);
-    if (!rowA || !rowB || a == b)
-        return;
-    for (int column = 0; column < list->columnCount(); ++column) {
-        const QString saved = rowA->text(column);
-        rowA->setText(column, rowB->text(column));
-        rowB->setText(column, saved);
-    }
-}
-
-QString DispPlantDate()
-{
-    return FormatDateTime(QStringLiteral("yyyy年mm月"), PeriodStart());
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The main menu ("メインメニュー"): the start-up sequence, the plant month, and the buttons
 // and menu items that open every other screen.
+#include "common/PlantPeriod.h" // DispPlantDate
+#include "platform/ScreenParts.h" // ExchangeItem
+
 #include <QDate>
 #include <QMainWindow>
 
@@ -62,10 +65,3 @@ private:
     QList<QPushButton *> m_buttons;
     QList<QAction *> m_menuItems;
 };
-
-// Swaps the texts of rows a and b of a list (caption column and sub-columns); anything
-// else of the rows (data, selection, check state) stays with the row position.
-void ExchangeItem(QTreeWidget *list, int a, int b);
-
-// The plant month as "yyyy年mm月" (the first date of "プラント期間").
-QString DispPlantDate();

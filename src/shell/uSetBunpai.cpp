@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kValue = QStringLiteral("プラント材料分配");
 const char *const kChoices[] = {"合材出荷量", "出資割合", "その他"};
 constexpr int kChoiceCount = 3;
 
@@ -46,7 +45,7 @@ TfSetBunpai::TfSetBunpai(QWidget *parent) : QDialog(parent)
 
     // A value set by hand outside 0-2 would leave no choice marked and then store -1;
     // it reads as the first choice, like any other value that is not one of them.
-    const double stored = std::trunc(VbVal(GetKeyValue(kValue)));
+    const double stored = std::trunc(VbVal(GetKeyValue(SettingName::Distribution)));
     SetItemIndex(stored >= 0 && stored < kChoiceCount ? static_cast<int>(stored) : 0);
 }
 
@@ -68,6 +67,6 @@ QRadioButton *TfSetBunpai::Choice(int index) const
 
 void TfSetBunpai::Register()
 {
-    PutKeyValue(kValue, QString::number(ItemIndex()));
+    PutKeyValue(SettingName::Distribution, QString::number(ItemIndex()));
     accept();
 }

@@ -11,18 +11,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace {
-
-const QString kPrinterValue = QStringLiteral("プラント管理プリンタ");
-const QString kTab = QStringLiteral("\t");
-
-} // namespace
-
 TfSetPrinter::TfSetPrinter(QWidget *parent) : QDialog(parent)
 {
     BuildLayout();
 
-    const QString stored = GetKeyValue(kPrinterValue);
+    const QString stored = GetKeyValue(SettingName::Printer);
     m_setup.SetPrinterName(GetSeparatedStr(stored, kTab, 1));
     m_setup.SetPaperName(GetSeparatedStr(stored, kTab, 2));
     m_setup.SetBinName(GetSeparatedStr(stored, kTab, 3));
@@ -96,6 +89,6 @@ void TfSetPrinter::ChooseBin(const QString &name)
 
 void TfSetPrinter::Save()
 {
-    PutKeyValue(kPrinterValue, m_setup.GetPrinterName() + kTab + m_setup.GetPaperName() + kTab + m_setup.GetBinName());
+    PutKeyValue(SettingName::Printer, m_setup.GetPrinterName() + kTab + m_setup.GetPaperName() + kTab + m_setup.GetBinName());
     accept();
 }

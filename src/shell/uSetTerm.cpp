@@ -2,7 +2,7 @@
 #include "shell/uSetTerm.h"
 
 #include "common/Acelib.h"
-#include "common/RegistryUtility.h"
+#include "common/PlantPeriod.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenParts.h"
 #include "shell/EditDate.h"
@@ -14,9 +14,6 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("プラント年度");
-const QString kPeriod = QStringLiteral("プラント期間");
-const QString kTab = QStringLiteral("\t");
 
 QuestionHandler &Handler()
 {
@@ -55,12 +52,12 @@ TfSetTerm::TfSetTerm(QWidget *parent) : QDialog(parent)
     BuildLayout();
     // Read leniently: a damaged value shows as an empty field instead of keeping the
     // dialog that repairs it from opening.
-    const QString year = GetKeyValue(kYear);
-    Edit(Field::YearStart)->SetDate(VbDateValue(GetSeparatedStr(year, kTab, 1)));
-    Edit(Field::YearEnd)->SetDate(VbDateValue(GetSeparatedStr(year, kTab, 2)));
-    const QString period = GetKeyValue(kPeriod);
-    Edit(Field::PeriodStart)->SetDate(VbDateValue(GetSeparatedStr(period, kTab, 1)));
-    Edit(Field::PeriodEnd)->SetDate(VbDateValue(GetSeparatedStr(period, kTab, 2)));
+    const TDateRange year = PlantYear(DateReading::Lenient);
+    Edit(Field::YearStart)->SetDate(year.start);
+    Edit(Field::YearEnd)->SetDate(year.end);
+    const TDateRange period = PlantPeriod(DateReading::Lenient);
+    Edit(Field::PeriodStart)->SetDate(period.start);
+    Edit(Field::PeriodEnd)->SetDate(period.end);
 }
 
 void TfSetTerm::BuildLayout()
@@ -151,10 +148,7 @@ void TfSetTerm::Register()
                                .arg(unreadable.join(QLatin1Char('\n')), DateToStr(EmptyDate()))))
         return;
 
-    const auto range = [this](Field start, Field end) {
-        return DateToStr(Edit(start)->GetDate()) + kTab + DateToStr(Edit(end)->GetDate());
-    };
-    PutKeyValue(kYear, range(Field::YearStart, Field::YearEnd));
-    PutKeyValue(kPeriod, range(Field::PeriodStart, Field::PeriodEnd));
+    PutPlantYear(Edit(Field::YearStart)->GetDate(), Edit(Field::YearEnd)->GetDate());
+    PutPlantPeriod(Edit(Field::PeriodStart)->GetDate(), Edit(Field::PeriodEnd)->GetDate());
     accept();
 }

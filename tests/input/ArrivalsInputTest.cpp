@@ -14,7 +14,7 @@
 #include "master/Zairyo.h"
 #include "platform/DropDownBox.h"
 #include "platform/StringGrid.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -532,4 +532,26 @@ TEST_F(ArrivalsInput, AFigureTooLargeForTheBooksIsRefusedBeforeAnythingIsStored)
     EXPECT_EQ(QPoint(form.Grid()->Col(), form.Grid()->Row()), QPoint(2, kDay1 + 4));
     EXPECT_EQ(Stored(kSaiseki6), kSaiseki6Stored);
     EXPECT_TRUE(form.Changed());
+}
+
+// "保存" stores the month the grid shows, whatever another program or an export did to the
+// stored plant period meanwhile.
+TEST_F(ArrivalsInput, SavesTheMonthItShowsNotTheStoredPeriod)
+{
+    TForm3 form;
+    Activate(form);
+    QTest::mouseClick(form.Frame()->NextButton(), Qt::LeftButton); // May
+    ASSERT_EQ(form.Grid()->Cells(1, kDay1), "3.00");
+
+    // An export of June run beside the screen, then another program stepping to June.
+    const TestEnv::Outcome run = TestEnv::RunProgram(
+        {"--export", "nippou", "--period", "2024-06", "--db", file, "--out", TestEnv::NewFolder() + "/june.tsv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(GetKeyValue("プラント期間"), "2024/05/01\t2024/05/31");
+    TestEnv::Execute(file, {"insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) "
+                            "values ('2024-06-03', 1, 1, 2, 6)"});
+    PutKeyValue("プラント期間", "2024/06/01\t2024/06/30");
+
+    QTest::mouseClick(form.SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(Stored(kSaiseki6), kSaiseki6Stored + QStringList{"2024/06/03 1/1 6"});
 }

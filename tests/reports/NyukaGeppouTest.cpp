@@ -11,7 +11,7 @@
 #include "platform/PreviewWindow.h"
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -482,7 +482,6 @@ TEST_F(NyukaGeppou, PdfOfTheReport)
 TEST_F(NyukaGeppou, ButtonsCopiesPrintAndPreview)
 {
     Fixtures::MakeSmallPlant(m_file);
-    qputenv("HOME", QFile::encodeName(TestEnv::NewFolder("home")));
     PutKeyValue("プラント印刷部数", "0");
     TfNyukaGeppou screen;
     EXPECT_EQ(screen.size(), QSize(794, 571));

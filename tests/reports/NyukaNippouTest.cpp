@@ -12,7 +12,7 @@
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "reports/uNyukaNippouPrint.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -597,7 +597,6 @@ TEST_F(NyukaNippou, ScreenControlsAndAlignment)
 
 TEST_F(NyukaNippou, PrintGoesToTheAssignedPrinter)
 {
-    qputenv("HOME", QFile::encodeName(TestEnv::NewFolder(QStringLiteral("home"))));
     PutKeyValue("プラント管理プリンタ", "PDF\t\t");
     TfNyukaNippouPrint screen;
     screen.PrintButton()->click();

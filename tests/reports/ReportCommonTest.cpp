@@ -46,7 +46,6 @@ TEST(ReportCommon, PrinterAssignmentAppliesOnlyStoredFields)
 
 TEST(ReportCommon, PrintingToThePdfPrinterSaysWhereTheFileIs)
 {
-    qputenv("HOME", QFile::encodeName(TestEnv::NewFolder("home")));
     TPrintDocument doc;
     doc.SetTitle("入荷量日報");
     doc.SetPrinterName("PDF");

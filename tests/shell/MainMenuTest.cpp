@@ -10,7 +10,7 @@
 #include "master/uEditKouseiin.h"
 #include "master/uEditZairyo.h"
 #include "master/uShiiresaki.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 #include "shell/uMain.h"
 
 #include <QAction>

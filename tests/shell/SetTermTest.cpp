@@ -10,7 +10,7 @@
 #include "common/Formats.h"
 #include "common/RegistryUtility.h"
 #include "shell/EditDate.h"
-#include "shell/Unit6.h"
+#include "platform/Unit6.h"
 #include "shell/uCalendar.h"
 #include "shell/uMain.h"
 #include "shell/uSetTerm.h"

@@ -21,12 +21,17 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     if (!root.isValid())
         return 2;
-    const QString config = root.path() + QStringLiteral("/config");
-    const QString data = root.path() + QStringLiteral("/data");
-    QDir().mkpath(config);
-    QDir().mkpath(data);
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    // Nothing a test does reaches the real home folder: settings, data, caches and the
+    // documents folder (where the "PDF" printer writes) all live under the root.
+    const auto folder = [&root](const char *name) {
+        const QString path = root.path() + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(path);
+        return QFile::encodeName(path);
+    };
+    qputenv("HOME", folder("home"));
+    qputenv("XDG_CONFIG_HOME", folder("config"));
+    qputenv("XDG_DATA_HOME", folder("data"));
+    qputenv("XDG_CACHE_HOME", folder("cache"));
     qputenv("MELSUTO_TEST_ROOT", QFile::encodeName(root.path()));
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

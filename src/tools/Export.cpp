@@ -1,4 +1,4 @@
-#include "shell/Export.h"
+#include "tools/Export.h"
 
 #include "common/AppError.h"
 #include "platform/PrintDocument.h"

@@ -1,13 +1,12 @@
-#include "shell/CommandLine.h"
+#include "tools/CommandLine.h"
 
 #include "common/Acelib.h"
 #include "common/AppError.h"
-#include "common/RegistryUtility.h"
+#include "common/PlantPeriod.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
-#include "shell/DemoData.h"
-#include "shell/Export.h"
-#include "shell/Unit6.h"
+#include "tools/DemoData.h"
+#include "tools/Export.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -40,29 +39,29 @@ QString DatabaseArgument(const QString &value)
 // export never creates an empty database.
 void UseDatabaseForExport(const QString &file)
 {
-    SetDataPath(file.isEmpty() ? GetKeyValue(QStringLiteral("プラントデータ")) : file);
+    SetDataPath(file.isEmpty() ? GetKeyValue(SettingName::DataPath) : file);
     if (DataPath().isEmpty())
         throw AppError(QStringLiteral("データベースファイルが設定されていません。"));
     if (!IsServerPath(DataPath()) && !QFileInfo::exists(DataPath()))
         throw AppError(QStringLiteral("データベース %1 がありません。").arg(DataPath()));
 }
 
-// "YYYY-MM": stored as the plant period by the month selector itself.
+// "YYYY-MM": the plant month of this run.
 void SetPlantMonth(const QString &text)
 {
     const QDate month = QDate::fromString(text + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
     if (!month.isValid())
         throw AppError(QStringLiteral("--period は YYYY-MM で指定してください: %1").arg(text));
-    TFrame6().SetDate(month);
+    PutPlantMonth(month);
 }
 
-// "YYYY-MM-DD": stored as the plant year, that day to the closing day a year later.
+// "YYYY-MM-DD": the plant year of this run, that day to the closing day a year later.
 void SetPlantYearStart(const QString &text)
 {
     const QDate start = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!start.isValid())
         throw AppError(QStringLiteral("--year-start は YYYY-MM-DD で指定してください: %1").arg(text));
-    PutKeyValue(QStringLiteral("プラント年度"), DateToStr(start) + QLatin1Char('\t') + DateToStr(NendoSimebi(start)));
+    PutPlantYearFrom(start);
 }
 
 // The options of --demo-data; the year start "YYYY-MM-DD". Nothing is stored.
@@ -125,10 +124,10 @@ int RunCommandLine(const QStringList &arguments)
                                           QStringLiteral("Write a report to --out: ") + ExportableReports().join(QStringLiteral(" or ")),
                                           QStringLiteral("REPORT"));
     const QCommandLineOption period(QStringLiteral("period"),
-                                    QStringLiteral("Plant month for --export (stored as the plant period)."),
+                                    QStringLiteral("Plant month for --export (this run only; no setting changes)."),
                                     QStringLiteral("YYYY-MM"));
     const QCommandLineOption yearStart(QStringLiteral("year-start"),
-                                       QStringLiteral("First day of the plant year: for --export (stored), or of the "
+                                       QStringLiteral("First day of the plant year: for --export (this run only), or of the "
                                                       "sample year of --demo-data (default 2024-04-01, not stored)."),
                                        QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Output file of --export: .tsv or .pdf."),
@@ -180,6 +179,9 @@ int RunCommandLine(const QStringList &arguments)
         if (parser.isSet(exportReport)) {
             if (!parser.isSet(out))
                 return Fail(QStringLiteral("--export needs --out FILE"));
+            // The month, the year and whatever the report screen writes hold for this run
+            // only: the stored settings stay as they are.
+            const TSettingsOverlay ownSettings;
             UseDatabaseForExport(parser.isSet(db) ? DatabaseArgument(parser.value(db)) : QString());
             if (parser.isSet(period))
                 SetPlantMonth(parser.value(period));

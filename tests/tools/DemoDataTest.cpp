@@ -17,7 +17,7 @@
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
 #include "reports/uNyukaNippouPrint.h"
-#include "shell/DemoData.h"
+#include "tools/DemoData.h"
 
 #include <QComboBox>
 #include <QFile>

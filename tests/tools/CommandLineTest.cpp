@@ -50,6 +50,8 @@ TEST(CommandLine, CheckDbUsesTheStoredPathWithoutDb)
 TEST(CommandLine, ExportWritesTheScreensGridAndPages)
 {
     TestEnv::ResetSettings();
+    PutKeyValue("プラント期間", "2023/11/01\t2023/11/30");
+    PutKeyValue("プラント年度", "2023/04/01\t2024/03/31");
     const QString file = TestEnv::NewDatabasePath();
     Fixtures::MakeSmallPlant(file);
     const QString folder = TestEnv::NewFolder("export");
@@ -66,11 +68,15 @@ TEST(CommandLine, ExportWritesTheScreensGridAndPages)
                                             "--db", file, "--out", out});
             ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         }
-        EXPECT_EQ(GetKeyValue("プラント期間"), "2024/04/01\t2024/04/30");
-        EXPECT_EQ(GetKeyValue("プラント年度"), "2024/04/01\t2025/03/31");
+        // The month and year held for the exports only.
+        EXPECT_EQ(GetKeyValue("プラント期間"), "2023/11/01\t2023/11/30");
+        EXPECT_EQ(GetKeyValue("プラント年度"), "2023/04/01\t2024/03/31");
 
         // The same grid the screen shows for that month, built in this process.
         SetDataPath(file);
+        const TSettingsOverlay month;
+        PutKeyValue("プラント期間", "2024/04/01\t2024/04/30");
+        PutKeyValue("プラント年度", "2024/04/01\t2025/03/31");
         QString expected;
         if (QString(c.report) == "nippou")
             expected = [] { TfNyukaNippouPrint r; r.Refresh(); return r.Grid()->GridText(); }();
@@ -92,6 +98,8 @@ TEST(CommandLine, ExportWritesTheScreensGridAndPages)
 
 TEST(CommandLine, FailedExportWritesNothing)
 {
+    TestEnv::ResetSettings();
+    PutKeyValue("プラント期間", "2023/11/01\t2023/11/30");
     const QString file = TestEnv::NewDatabasePath();
     Fixtures::MakeSmallPlant(file);
     const QString folder = TestEnv::NewFolder("export");
@@ -101,6 +109,7 @@ TEST(CommandLine, FailedExportWritesNothing)
         {"--export", "nippou", "--db", folder + "/missing.FDB", "--out", outs[1]},
         {"--export", "nippou", "--period", "2024-13", "--db", file, "--out", outs[0]},
         {"--export", "nippou", "--db", file, "--out", outs[2]},
+        {"--export", "bogus", "--period", "2024-05", "--db", file, "--out", outs[0]},
         {"--export", "nippou", "--db", file},
     };
     for (const QStringList &arguments : runs) {
@@ -111,6 +120,51 @@ TEST(CommandLine, FailedExportWritesNothing)
     for (const QString &out : outs)
         EXPECT_FALSE(QFileInfo::exists(out)) << out.toStdString();
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(GetKeyValue("プラント期間"), "2023/11/01\t2023/11/30");
+}
+
+// Exports of different months started together each write their own month, the same as
+// when run alone.
+TEST(CommandLine, ExportsRunningTogetherKeepTheirOwnMonths)
+{
+    TestEnv::ResetSettings();
+    const QString file = TestEnv::NewDatabasePath();
+    Fixtures::MakeSmallPlant(file);
+    const QString folder = TestEnv::NewFolder("together");
+    const QStringList months = {"2024-04", "2024-05", "2024-03", "2024-06"};
+    const auto arguments = [&](const QString &month, const QString &out) {
+        return QStringList{"--export", "nippou", "--period", month, "--year-start", "2024-04-01",
+                           "--db", file, "--out", out};
+    };
+    const auto read = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    QStringList alone;
+    for (const QString &month : months) {
+        const QString out = folder + "/alone-" + month + ".tsv";
+        ASSERT_EQ(TestEnv::RunProgram(arguments(month, out)).exitCode, 0);
+        alone.append(QString::fromUtf8(read(out)));
+    }
+    EXPECT_NE(alone[0], alone[1]);
+
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const QString &month : months) {
+            auto &run = runs.emplace_back(std::make_unique<QProcess>());
+            run->start(TestEnv::ProgramPath(),
+                       arguments(month, folder + QString("/together-%1-%2.tsv").arg(round).arg(month)));
+        }
+        for (size_t i = 0; i < runs.size(); ++i) {
+            ASSERT_TRUE(runs[i]->waitForFinished(120000));
+            EXPECT_EQ(runs[i]->exitCode(), 0) << runs[i]->readAllStandardError().toStdString();
+            EXPECT_EQ(QString::fromUtf8(read(folder + QString("/together-%1-%2.tsv").arg(round).arg(months[i]))),
+                      alone[i])
+                << months[i].toStdString();
+        }
+    }
+    EXPECT_EQ(GetKeyValue("プラント期間"), "");
 }
 
 TEST(CommandLine, ErrorsAreOneLineAndExitNonZero)

@@ -1,6 +1,6 @@
 // The sample plant year (pMelsuto --demo-data): a year of a plausible plant, planned in
 // memory from a fixed seed, then written into a new database file.
-#include "shell/DemoData.h"
+#include "tools/DemoData.h"
 
 #include "common/Acelib.h"
 #include "common/AppError.h"
@@ -24,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-const QString kTab = QStringLiteral("\t");
 
 // Pseudo-random numbers from a fixed seed (splitmix64), the same on every platform and
 // standard library, so the same options always give the same year.

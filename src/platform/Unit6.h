@@ -38,8 +38,8 @@ signals:
 
 private:
     void Step(int months);
-    // Moves the plant year by one year when next has left it.
-    void RollPlantYear(int months, const QDate &next);
+    // Shows the month of day without storing anything.
+    void ShowMonth(const QDate &day);
 
     QDate fDate;
     QLabel *m_caption;
