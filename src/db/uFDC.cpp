@@ -258,6 +258,19 @@ void Fdc::Release()
     m_open = false;
 }
 
+FdcSession::FdcSession(Fdc *callers)
+    : m_own(callers ? nullptr : new Fdc(DataPath())), m_fdc(callers ? callers : m_own.get())
+{
+}
+
+FdcSession::~FdcSession() = default;
+
+void FdcSession::Commit()
+{
+    if (m_own)
+        m_own->Commit();
+}
+
 Fdc FdcCreate(const QString &databaseFile)
 {
     return Fdc(databaseFile);

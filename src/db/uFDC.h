@@ -90,6 +90,7 @@ public:
     void Commit();
 
 private:
+    friend class FdcSession;
     friend Fdc FdcCreate(const QString &databaseFile);
     friend void FdcFree(Fdc &fdc);
     friend class FdcQuery;
@@ -104,6 +105,26 @@ private:
     bool m_inTransaction = false;
     int m_transaction = 0; // counts the transactions begun on this connection
     std::unique_ptr<FdcQuery> m_query;
+};
+
+// The connection one operation of an entity or a row store works on: the caller's open
+// connection when it passes one (so a screen runs several operations on its one
+// connection, inside its one transaction), or else a connection of the operation's own on
+// DataPath(). Queries come new from NewQuery, so an operation never disturbs a query the
+// caller is walking.
+class FdcSession {
+public:
+    explicit FdcSession(Fdc *callers);
+    ~FdcSession();
+    Fdc &Connection() { return *m_fdc; }
+    std::unique_ptr<FdcQuery> NewQuery() { return m_fdc->NewQuery(); }
+    // Makes a connection of its own permanent; on the caller's it does nothing, as the
+    // caller commits.
+    void Commit();
+
+private:
+    std::unique_ptr<Fdc> m_own;
+    Fdc *m_fdc;
 };
 
 // A new connection-and-query pair for the database file; the connection opens with the

@@ -1,20 +1,14 @@
 #pragma once
 // The material arrivals input screen ("材料入力"): for one material and one plant month, the
 // quantity that arrived on each day per JV member and supplier, stored in table Nyuka.
-#include <QDialog>
-#include <QString>
+#include "input/InputScreen.h"
 
 #include <memory>
 
-class QLabel;
-class QPushButton;
-class QStatusBar;
 class TDropDownBox;
-class TFrame6;
-class TStringGrid;
 class TZairyo;
 
-class TForm3 : public QDialog {
+class TForm3 : public TInputScreen {
     Q_OBJECT
 public:
     // Grid rows: 0 sort key, 1 member ID, 3 supplier ID (all three hidden), 2 member and
@@ -31,34 +25,22 @@ public:
     explicit TForm3(QWidget *parent = nullptr);
     ~TForm3() override;
 
-    TFrame6 *Frame() const { return m_frame; }
     TDropDownBox *ComboBox1() const { return m_comboBox; } // "材料名"
-    TStringGrid *Grid() const { return m_grid; }
-    QPushButton *SaveButton() const { return m_saveButton; }   // "保存"
-    QPushButton *CloseButton() const { return m_closeButton; } // "閉じる"
-    QString StatusPanel(int i) const;
-    // True when a cell was edited since the month was last loaded or saved.
-    bool Changed() const { return CHG; }
     // The material whose month the grid shows and "保存" stores.
     const TZairyo &Zairyo() const { return *m_zairyo; }
 
     // Builds the grid for the frame's month and the material named in the material box:
     // the day rows and one column per member-supplier pair that can deliver the material
     // (one empty column when none can), ordered by member Ord then supplier Ord.
-    void MakeForm();
+    void MakeForm() override;
     // Empties the cells and shows the month's stored arrivals of the material, then Calc.
-    void DispData();
+    void DispData() override;
     // Recomputes the total row: each column's day cells summed, empty for a sum of 0.
-    void Calc();
-    // Replaces the month's stored arrivals of the material with the grid's non-empty day
-    // cells, in one transaction: on any failure what was stored stays as it was.
-    void PutData();
+    void Calc() override;
+    // Replaces the frame's month of stored arrivals of the material with the grid's
+    // non-empty day cells, in one transaction: on any failure what was stored stays.
+    void PutData() override;
 
-    // "保存".
-    void Save();
-    // When cells were edited, asks whether to save and saves on "はい". A failing save
-    // throws and leaves the edits in place (still marked as changed).
-    void AskToSaveChanges();
     // The list the material box shows when it opens: asks to save first, then the
     // material names. A failure is shown, never thrown (the list opens regardless).
     QStringList DropDownList();
@@ -66,32 +48,11 @@ public:
     // When the save fails the grid stays on the material it showed.
     void ChooseZairyo(const QString &zairyomei);
 
-    // Closing ("閉じる", the close box, Escape) asks to save; when the save fails the
-    // screen stays open.
-    void reject() override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void BuildLayout();
-    void PlaceControls();
-    // MakeForm, DispData, nothing changed: what showing the screen and every step does.
-    void Load();
     int DayCount() const; // the day rows of the grid
-    void SetStatusPanel(int i, const QString &text);
 
     std::unique_ptr<TZairyo> m_zairyo;
     // The material box's text the grid was last built for.
     QString m_shownName;
-    bool CHG = false;
-
-    TFrame6 *m_frame = nullptr;
-    QLabel *m_comboLabel = nullptr;
     TDropDownBox *m_comboBox = nullptr;
-    TStringGrid *m_grid = nullptr;
-    QPushButton *m_saveButton = nullptr;
-    QPushButton *m_closeButton = nullptr;
-    QStatusBar *m_statusBar = nullptr;
-    QList<QLabel *> m_panels;
 };

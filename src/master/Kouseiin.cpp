@@ -4,7 +4,7 @@
 #include "common/Acelib.h"
 #include "common/Formats.h"
 #include "db/uFDC.h"
-#include "master/FieldLimits.h"
+#include "db/FieldLimits.h"
 
 #include <QTreeWidget>
 
@@ -33,43 +33,40 @@ void TKouseiin::Clear()
     fKaisyamei.clear();
 }
 
-int TKouseiin::NewID()
+int TKouseiin::NewID(Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select Max(ID) as MD from Kouseiin")});
-    q.Open();
-    const int highest = q.Eof() ? 0 : q.FieldByName(QStringLiteral("MD")).AsInteger();
-    FdcFree(fdc);
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select Max(ID) as MD from Kouseiin")});
+    q->Open();
+    const int highest = q->Eof() ? 0 : q->FieldByName(QStringLiteral("MD")).AsInteger();
     return highest + 1;
 }
 
-void TKouseiin::GetData(int id)
+void TKouseiin::GetData(int id, Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from Kouseiin where ID = :A")});
-    q.SetInteger(QStringLiteral("A"), id);
-    q.Open();
-    if (q.Eof())
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from Kouseiin where ID = :A")});
+    q->SetInteger(QStringLiteral("A"), id);
+    q->Open();
+    if (q->Eof())
         Clear();
     else
-        CopyFromQuery(q);
-    FdcFree(fdc);
+        CopyFromQuery(*q);
 }
 
-void TKouseiin::GetData(const QString &kaisyamei)
+void TKouseiin::GetData(const QString &kaisyamei, Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from Kouseiin where Kaisyamei = :A")});
-    q.SetText(QStringLiteral("A"), kaisyamei);
-    q.Open();
-    if (q.Eof())
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from Kouseiin where Kaisyamei = :A")});
+    q->SetText(QStringLiteral("A"), kaisyamei);
+    q->Open();
+    if (q->Eof())
         Clear();
     else
-        CopyFromQuery(q);
-    FdcFree(fdc);
+        CopyFromQuery(*q);
 }
 
 void TKouseiin::CopyFromQuery(const FdcQuery &q)
@@ -81,60 +78,57 @@ void TKouseiin::CopyFromQuery(const FdcQuery &q)
     Ord = q.FieldByName(QStringLiteral("ORD")).AsInteger();
 }
 
-void TKouseiin::PutData()
+void TKouseiin::PutData(Fdc *session)
 {
     CheckLength(kNameCaption, fKaisyamei, kNameLength);
 
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from Kouseiin where Kaisyamei = :A")});
-    q.SetText(QStringLiteral("A"), fKaisyamei);
-    q.Open();
-    const bool found = !q.Eof();
-    const int foundId = found ? q.FieldByName(QStringLiteral("ID")).AsInteger() : 0;
-    q.Close();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from Kouseiin where Kaisyamei = :A")});
+    q->SetText(QStringLiteral("A"), fKaisyamei);
+    q->Open();
+    const bool found = !q->Eof();
+    const int foundId = found ? q->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+    q->Close();
 
     if (found) {
         fID = foundId;
-        q.SetSql({kUpdateById});
+        q->SetSql({kUpdateById});
     } else {
-        fID = NewID();
-        q.SetSql({QStringLiteral(
+        fID = NewID(&s.Connection());
+        q->SetSql({QStringLiteral(
             "insert into Kouseiin (ID, Kaisyamei, Invest, Prop, Ord) values (:A, :B, :C, :D, :E)")});
     }
-    q.SetInteger(QStringLiteral("A"), fID);
-    q.SetText(QStringLiteral("B"), fKaisyamei);
-    q.SetCurrency(QStringLiteral("C"), Invest);
-    q.SetCurrency(QStringLiteral("D"), Prop);
-    q.SetInteger(QStringLiteral("E"), Ord);
-    q.ExecSQL();
-    fdc.Commit();
-    FdcFree(fdc);
+    q->SetInteger(QStringLiteral("A"), fID);
+    q->SetText(QStringLiteral("B"), fKaisyamei);
+    q->SetCurrency(QStringLiteral("C"), Invest);
+    q->SetCurrency(QStringLiteral("D"), Prop);
+    q->SetInteger(QStringLiteral("E"), Ord);
+    q->ExecSQL();
+    s.Commit();
 }
 
-void TKouseiin::Delete()
+void TKouseiin::Delete(Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("delete from Kouseiin where Kaisyamei = :A")});
-    q.SetText(QStringLiteral("A"), fKaisyamei);
-    q.ExecSQL();
-    fdc.Commit();
-    FdcFree(fdc);
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("delete from Kouseiin where Kaisyamei = :A")});
+    q->SetText(QStringLiteral("A"), fKaisyamei);
+    q->ExecSQL();
+    s.Commit();
 }
 
-void TKouseiin::MakeList(QStringList &list)
+void TKouseiin::MakeList(QStringList &list, Fdc *session)
 {
     list.clear();
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from Kouseiin order by ID")});
-    q.Open();
-    while (!q.Eof()) {
-        list.append(q.FieldByName(QStringLiteral("Kaisyamei")).AsString());
-        q.Next();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from Kouseiin order by ID")});
+    q->Open();
+    while (!q->Eof()) {
+        list.append(q->FieldByName(QStringLiteral("Kaisyamei")).AsString());
+        q->Next();
     }
-    FdcFree(fdc);
 }
 
 void TKouseiin::MakeJVList(QTreeWidget *list)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class Fdc;
 class FdcQuery;
 class QTreeWidget;
 
@@ -29,23 +30,26 @@ public:
     Currency Prop;   // other share in percent (その他割合), four decimal places
     int Ord = 0;     // display order
 
+    // The operations taking a session run on the caller's connection and leave the commit
+    // to the caller; without one they open a connection of their own.
+
     // ID 0 and an empty name; Invest, Prop and Ord keep their values.
     void Clear();
     // The highest ID plus one; 1 on an empty table.
-    int NewID();
+    int NewID(Fdc *session = nullptr);
     // Loads the member with that ID / that name; when there is none, Clear.
-    void GetData(int id);
-    void GetData(const QString &kaisyamei);
+    void GetData(int id, Fdc *session = nullptr);
+    void GetData(const QString &kaisyamei, Fdc *session = nullptr);
     // Takes ID, Kaisyamei, Invest, Prop and Ord from the query's current row.
     void CopyFromQuery(const FdcQuery &q);
     // Stores by name: the first member with this name is rewritten (found by name, updated
     // by its ID, which the entity takes over); without one a new member with NewID is
     // inserted. A name longer than the column is refused before anything is written.
-    void PutData();
+    void PutData(Fdc *session = nullptr);
     // Deletes every member with the entity's name.
-    void Delete();
+    void Delete(Fdc *session = nullptr);
     // Empties list and fills it with the member names in ID order.
-    void MakeList(QStringList &list);
+    void MakeList(QStringList &list, Fdc *session = nullptr);
 
     // Fills the member list of the member screen in Ord order: caption the name, then the
     // two shares as "%1.2n" texts, then the ID.

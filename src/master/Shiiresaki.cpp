@@ -3,10 +3,9 @@
 
 #include "common/Acelib.h"
 #include "db/uFDC.h"
-#include "master/FieldLimits.h"
+#include "db/FieldLimits.h"
 
 namespace {
-
 
 // Items 1, 2, … of the TAB-joined text, at most limit of them, up to the first empty one.
 QStringList SplitList(const QString &joined, int limit)
@@ -32,30 +31,20 @@ void TShiiresaki::Clear()
     KouseiList.clear();
 }
 
-int TShiiresaki::NewID()
+int TShiiresaki::NewID(Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    return NewID(fdc);
-}
-
-int TShiiresaki::NewID(Fdc &fdc)
-{
-    const auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("Select Max(ID) as MD from Shiiresaki")});
     q->Open();
     const int highest = q->Eof() ? 0 : q->FieldByName(QStringLiteral("MD")).AsInteger();
     return highest + 1;
 }
 
-void TShiiresaki::GetData(int id)
+void TShiiresaki::GetData(int id, Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    GetData(fdc, id);
-}
-
-void TShiiresaki::GetData(Fdc &fdc, int id)
-{
-    const auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select * from Shiiresaki where ID = :A")});
     q->SetInteger(QStringLiteral("A"), id);
     q->Open();
@@ -65,15 +54,10 @@ void TShiiresaki::GetData(Fdc &fdc, int id)
         Clear();
 }
 
-void TShiiresaki::GetData(const QString &kaisyamei)
+void TShiiresaki::GetData(const QString &kaisyamei, Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    GetData(fdc, kaisyamei);
-}
-
-void TShiiresaki::GetData(Fdc &fdc, const QString &kaisyamei)
-{
-    const auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select * from Shiiresaki where Kaisyamei = :A")});
     q->SetText(QStringLiteral("A"), kaisyamei);
     q->Open();
@@ -92,19 +76,10 @@ void TShiiresaki::CopyFromQuery(const FdcQuery &q)
     KouseiList = SplitList(q.FieldByName(QStringLiteral("KouseiList")).AsString(), kMaxKousei);
 }
 
-void TShiiresaki::PutData()
+void TShiiresaki::PutData(Fdc *session)
 {
     if (fKaisyamei.isEmpty())
         return; // nothing to store, and no connection needed
-    Fdc fdc = FdcCreate(DataPath());
-    PutData(fdc);
-    fdc.Commit();
-}
-
-void TShiiresaki::PutData(Fdc &fdc)
-{
-    if (fKaisyamei.isEmpty())
-        return;
     const QString hinmoku = AtsukaiList.join(kTab);
     const QString kousei = KouseiList.join(kTab);
     CheckLength(QStringLiteral("仕入先名"), fKaisyamei, kNameLength);
@@ -112,7 +87,8 @@ void TShiiresaki::PutData(Fdc &fdc)
     CheckLength(QStringLiteral("取扱品目"), hinmoku, kListLength);
     CheckLength(QStringLiteral("構成員"), kousei, kListLength);
 
-    const auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("Select * from Shiiresaki where Kaisyamei = :A")});
     q->SetText(QStringLiteral("A"), fKaisyamei);
     q->Open();
@@ -121,7 +97,7 @@ void TShiiresaki::PutData(Fdc &fdc)
         q->SetSql({QStringLiteral("update Shiiresaki set ID = :A, Kaisyamei = :B, Renrakusaki = :C, HinmokuList = :D, KouseiList = :E where Kaisyamei = :B")});
     } else {
         q->Close();
-        fID = NewID(fdc);
+        fID = NewID(&s.Connection());
         q->SetSql({QStringLiteral("insert into Shiiresaki (ID, Kaisyamei, Renrakusaki, HinmokuList, KouseiList) values (:A, :B, :C, :D, :E)")});
     }
     q->SetInteger(QStringLiteral("A"), fID);
@@ -130,32 +106,28 @@ void TShiiresaki::PutData(Fdc &fdc)
     q->SetText(QStringLiteral("D"), hinmoku);
     q->SetText(QStringLiteral("E"), kousei);
     q->ExecSQL();
+    s.Commit();
 }
 
-void TShiiresaki::Delete()
+void TShiiresaki::Delete(Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    Delete(fdc);
-    fdc.Commit();
-}
-
-void TShiiresaki::Delete(Fdc &fdc)
-{
-    const auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("delete from Shiiresaki where Kaisyamei = :A")});
     q->SetText(QStringLiteral("A"), fKaisyamei);
     q->ExecSQL();
+    s.Commit();
 }
 
-void TShiiresaki::MakeList(QStringList &list)
+void TShiiresaki::MakeList(QStringList &list, Fdc *session)
 {
     list.clear();
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("Select * from Shiiresaki order by Kaisyamei")});
-    q.Open();
-    while (!q.Eof()) {
-        list.append(q.FieldByName(QStringLiteral("Kaisyamei")).AsString());
-        q.Next();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("Select * from Shiiresaki order by Kaisyamei")});
+    q->Open();
+    while (!q->Eof()) {
+        list.append(q->FieldByName(QStringLiteral("Kaisyamei")).AsString());
+        q->Next();
     }
 }

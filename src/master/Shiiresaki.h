@@ -7,9 +7,9 @@
 class Fdc;
 class FdcQuery;
 
-// One supplier held in memory. Every operation without an Fdc argument opens its own
-// connection on DataPath() and commits its own writes; the overloads taking an Fdc run
-// on the caller's connection and leave any commit to the caller.
+// One supplier held in memory. Every operation runs on the caller's connection when it is
+// given one (session) and leaves the commit to the caller; without one it opens its own
+// connection on DataPath() and commits its own writes.
 class TShiiresaki {
 public:
     // Items read back from the stored lists at most (see CopyFromQuery).
@@ -36,15 +36,12 @@ public:
     void Clear();
 
     // The highest ID in the table plus one (1 on an empty table).
-    int NewID();
-    int NewID(Fdc &fdc);
+    int NewID(Fdc *session = nullptr);
 
     // Loads the supplier with that ID / that name (the first row the database returns
     // when several bear the name). Not found: Clear().
-    void GetData(int id);
-    void GetData(Fdc &fdc, int id);
-    void GetData(const QString &kaisyamei);
-    void GetData(Fdc &fdc, const QString &kaisyamei);
+    void GetData(int id, Fdc *session = nullptr);
+    void GetData(const QString &kaisyamei, Fdc *session = nullptr);
 
     // Takes ID, Kaisyamei and Renrakusaki from the query's current row and splits the
     // TAB-joined lists: HinmokuList into AtsukaiList (at most 100 items), KouseiList into
@@ -56,16 +53,14 @@ public:
     // TABs; with no such row a new one is inserted under NewID(). Ord is not written.
     // ID() is the stored ID afterwards. A name or contact over 32 characters, or a joined
     // list over 256, is refused with a message before anything is written (AppError).
-    void PutData();
-    void PutData(Fdc &fdc);
+    void PutData(Fdc *session = nullptr);
 
     // Deletes every row bearing Kaisyamei() (rows of other tables referring to the ID
     // stay).
-    void Delete();
-    void Delete(Fdc &fdc);
+    void Delete(Fdc *session = nullptr);
 
     // Clears list and fills it with the supplier names in name order.
-    void MakeList(QStringList &list);
+    void MakeList(QStringList &list, Fdc *session = nullptr);
 
 private:
     int fID = 0;

@@ -2,7 +2,7 @@
 #include "master/Zairyo.h"
 
 #include "db/uFDC.h"
-#include "master/FieldLimits.h"
+#include "db/FieldLimits.h"
 #include "master/Shiiresaki.h"
 
 namespace {
@@ -33,59 +33,54 @@ void TZairyo::Clear()
     UnitName.clear();
 }
 
-int TZairyo::NewID()
+int TZairyo::NewID(Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    return NewID(fdc);
-}
-
-int TZairyo::NewID(Fdc &fdc)
-{
-    auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select Max(ID) as MD from Zairyo")});
     q->Open();
     return q->FieldByName(QStringLiteral("MD")).AsInteger() + 1;
 }
 
-void TZairyo::GetData(int id)
+void TZairyo::GetData(int id, Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from Zairyo where ID = :A")});
-    q.SetInteger(kA, id);
-    q.Open();
-    if (q.Eof())
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from Zairyo where ID = :A")});
+    q->SetInteger(kA, id);
+    q->Open();
+    if (q->Eof())
         Clear();
     else
-        CopyFromQuery(q);
+        CopyFromQuery(*q, &s.Connection());
 }
 
-void TZairyo::GetData(const QString &zairyomei)
+void TZairyo::GetData(const QString &zairyomei, Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from Zairyo where Zairyomei = :A")});
-    q.SetText(kA, zairyomei);
-    q.Open();
-    if (q.Eof())
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from Zairyo where Zairyomei = :A")});
+    q->SetText(kA, zairyomei);
+    q->Open();
+    if (q->Eof())
         Clear();
     else
-        CopyFromQuery(q);
+        CopyFromQuery(*q, &s.Connection());
 }
 
-void TZairyo::FirstData()
+void TZairyo::FirstData(Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from Zairyo order by ORD")});
-    q.Open();
-    if (q.Eof())
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from Zairyo order by ORD")});
+    q->Open();
+    if (q->Eof())
         Clear();
     else
-        CopyFromQuery(q);
+        CopyFromQuery(*q, &s.Connection());
 }
 
-void TZairyo::CopyFromQuery(const FdcQuery &q)
+void TZairyo::CopyFromQuery(const FdcQuery &q, Fdc *session)
 {
     fID = q.FieldByName(QStringLiteral("ID")).AsInteger();
     ZairyoKubun = q.FieldByName(QStringLiteral("ZairyoKubun")).AsInteger();
@@ -93,76 +88,71 @@ void TZairyo::CopyFromQuery(const FdcQuery &q)
     Syukkamei = q.FieldByName(QStringLiteral("Syukkamei")).AsString();
     Bunpai = q.FieldByName(QStringLiteral("BUNPAI")).AsInteger();
     UnitName = q.FieldByName(QStringLiteral("UNITNAME")).AsString();
-    Moto->GetData(q.FieldByName(QStringLiteral("MotoID")).AsInteger());
+    Moto->GetData(q.FieldByName(QStringLiteral("MotoID")).AsInteger(), session);
 }
 
-void TZairyo::PutData()
-{
-    Fdc fdc = FdcCreate(DataPath());
-    PutData(fdc);
-    fdc.Commit();
-}
-
-void TZairyo::PutData(Fdc &fdc)
+void TZairyo::PutData(Fdc *session)
 {
     CheckLength(QStringLiteral("材料名"), fZairyomei, kNameLength);
     CheckLength(QStringLiteral("出荷名"), Syukkamei, kNameLength);
     CheckLength(QStringLiteral("単位"), UnitName, kUnitLength);
 
+    FdcSession s(session);
     // The shipping name the material is counted under must exist.
     TSyukkamei syukkamei;
-    syukkamei.GetData(fdc, Syukkamei);
-    syukkamei.PutData(fdc);
+    syukkamei.GetData(Syukkamei, &s.Connection());
+    syukkamei.PutData(&s.Connection());
 
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from Zairyo where Zairyomei = :A")});
-    q.SetText(kA, fZairyomei);
-    q.Open();
-    if (q.Eof()) {
-        q.Close();
-        fID = NewID(fdc);
-        q.SetSql({QStringLiteral("insert into Zairyo (ID, ZairyoKubun, Zairyomei, Syukkamei, Bunpai, "
-                                 "UnitName, MotoID) values (:A, :B, :C, :D, :E, :F, :G)")});
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from Zairyo where Zairyomei = :A")});
+    q->SetText(kA, fZairyomei);
+    q->Open();
+    if (q->Eof()) {
+        q->Close();
+        fID = NewID(&s.Connection());
+        q->SetSql({QStringLiteral("insert into Zairyo (ID, ZairyoKubun, Zairyomei, Syukkamei, Bunpai, "
+                                  "UnitName, MotoID) values (:A, :B, :C, :D, :E, :F, :G)")});
     } else {
-        fID = q.FieldByName(QStringLiteral("ID")).AsInteger();
-        q.Close();
-        q.SetSql({QStringLiteral("update Zairyo Set ID = :A, ZairyoKubun = :B, Zairyomei = :C, "
-                                 "Syukkamei = :D, Bunpai = :E, UnitName = :F, MotoID= :G  where "
-                                 "Zairyomei = :C")});
+        fID = q->FieldByName(QStringLiteral("ID")).AsInteger();
+        q->Close();
+        q->SetSql({QStringLiteral("update Zairyo Set ID = :A, ZairyoKubun = :B, Zairyomei = :C, "
+                                  "Syukkamei = :D, Bunpai = :E, UnitName = :F, MotoID= :G  where "
+                                  "Zairyomei = :C")});
     }
-    q.SetInteger(kA, fID);
-    q.SetInteger(kB, ZairyoKubun);
-    q.SetText(kC, fZairyomei);
-    q.SetText(kD, Syukkamei);
-    q.SetInteger(kE, Bunpai);
-    q.SetText(kF, UnitName);
-    q.SetInteger(kG, Moto->ID());
-    q.ExecSQL();
+    q->SetInteger(kA, fID);
+    q->SetInteger(kB, ZairyoKubun);
+    q->SetText(kC, fZairyomei);
+    q->SetText(kD, Syukkamei);
+    q->SetInteger(kE, Bunpai);
+    q->SetText(kF, UnitName);
+    q->SetInteger(kG, Moto->ID());
+    q->ExecSQL();
+    s.Commit();
 }
 
-void TZairyo::Delete()
+void TZairyo::Delete(Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("delete from Zairyo where Zairyomei = :A")});
-    q.SetText(kA, fZairyomei);
-    q.ExecSQL();
-    fdc.Commit();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("delete from Zairyo where Zairyomei = :A")});
+    q->SetText(kA, fZairyomei);
+    q->ExecSQL();
+    s.Commit();
 }
 
-void TZairyo::MakeList(QStringList &list)
+void TZairyo::MakeList(QStringList &list, Fdc *session)
 {
     list.clear();
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select distinct ZAIRYO.ORD as A0, ZAIRYO.ZAIRYOMEI as A1, "
-                             "ZAIRYOKUBUN.ORD as A2 from ZAIRYO"),
-              QStringLiteral("inner join ZAIRYOKUBUN on ZAIRYOKUBUN.ID = ZAIRYO.ZAIRYOKUBUN"),
-              QStringLiteral("order by A2, A0")});
-    q.Open();
-    while (!q.Eof()) {
-        list.append(q.FieldByName(QStringLiteral("A1")).AsString());
-        q.Next();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select distinct ZAIRYO.ORD as A0, ZAIRYO.ZAIRYOMEI as A1, "
+                              "ZAIRYOKUBUN.ORD as A2 from ZAIRYO"),
+               QStringLiteral("inner join ZAIRYOKUBUN on ZAIRYOKUBUN.ID = ZAIRYO.ZAIRYOKUBUN"),
+               QStringLiteral("order by A2, A0")});
+    q->Open();
+    while (!q->Eof()) {
+        list.append(q->FieldByName(QStringLiteral("A1")).AsString());
+        q->Next();
     }
 }
 
@@ -174,37 +164,26 @@ void TSyukkamei::Clear()
     fZairyomei.clear();
 }
 
-int TSyukkamei::NewID()
+int TSyukkamei::NewID(Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    return NewID(fdc);
-}
-
-int TSyukkamei::NewID(Fdc &fdc)
-{
-    auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select Max(ID) as A1 from Syukkamei")});
     q->Open();
     return q->FieldByName(QStringLiteral("A1")).AsInteger() + 1;
 }
 
-void TSyukkamei::GetData(const QString &zairyomei)
+void TSyukkamei::GetData(const QString &zairyomei, Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    GetData(fdc, zairyomei);
-}
-
-void TSyukkamei::GetData(Fdc &fdc, const QString &zairyomei)
-{
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from Syukkamei where Zairyomei = :A")});
-    q.SetText(kA, zairyomei);
-    q.Open();
-    if (q.Eof())
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from Syukkamei where Zairyomei = :A")});
+    q->SetText(kA, zairyomei);
+    q->Open();
+    if (q->Eof())
         fID = -1;
     else
-        CopyFromQuery(q);
-    q.Close();
+        CopyFromQuery(*q);
     fZairyomei = zairyomei;
 }
 
@@ -214,44 +193,39 @@ void TSyukkamei::CopyFromQuery(const FdcQuery &q)
     fZairyomei = q.FieldByName(QStringLiteral("Zairyomei")).AsString();
 }
 
-void TSyukkamei::PutData()
-{
-    Fdc fdc = FdcCreate(DataPath());
-    PutData(fdc);
-    fdc.Commit();
-}
-
-void TSyukkamei::PutData(Fdc &fdc)
+void TSyukkamei::PutData(Fdc *session)
 {
     CheckLength(QStringLiteral("出荷名"), fZairyomei, kNameLength);
 
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from Syukkamei where Zairyomei = :A")});
-    q.SetText(kA, fZairyomei);
-    q.Open();
-    if (q.Eof()) {
-        q.Close();
-        fID = NewID(fdc);
-        q.SetSql({QStringLiteral("insert into Syukkamei (ID, Zairyomei) values (:A, :B)")});
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from Syukkamei where Zairyomei = :A")});
+    q->SetText(kA, fZairyomei);
+    q->Open();
+    if (q->Eof()) {
+        q->Close();
+        fID = NewID(&s.Connection());
+        q->SetSql({QStringLiteral("insert into Syukkamei (ID, Zairyomei) values (:A, :B)")});
     } else {
-        fID = q.FieldByName(QStringLiteral("ID")).AsInteger();
-        q.Close();
-        q.SetSql({QStringLiteral("update syukkamei set ID = :A, Zairyomei = :B where Zairyomei = :B")});
+        fID = q->FieldByName(QStringLiteral("ID")).AsInteger();
+        q->Close();
+        q->SetSql({QStringLiteral("update syukkamei set ID = :A, Zairyomei = :B where Zairyomei = :B")});
     }
-    q.SetInteger(kA, fID);
-    q.SetText(kB, fZairyomei);
-    q.ExecSQL();
+    q->SetInteger(kA, fID);
+    q->SetText(kB, fZairyomei);
+    q->ExecSQL();
+    s.Commit();
 }
 
-void TSyukkamei::MakeList(QStringList &list)
+void TSyukkamei::MakeList(QStringList &list, Fdc *session)
 {
     list.clear();
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select Syukkamei.Zairyomei from Syukkamei"), QStringLiteral("order by Ord")});
-    q.Open();
-    while (!q.Eof()) {
-        list.append(q.FieldByName(QStringLiteral("Zairyomei")).AsString());
-        q.Next();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select Syukkamei.Zairyomei from Syukkamei"), QStringLiteral("order by Ord")});
+    q->Open();
+    while (!q->Eof()) {
+        list.append(q->FieldByName(QStringLiteral("Zairyomei")).AsString());
+        q->Next();
     }
 }

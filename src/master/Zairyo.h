@@ -34,33 +34,33 @@ public:
     // material and owned by it; never null.
     const std::unique_ptr<TShiiresaki> Moto;
 
+    // The operations taking a session run on the caller's connection and leave the commit
+    // to the caller; without one they open a connection of their own.
+
     // ID 0, class 0, texts empty, Bunpai 0. Moto is left as it is.
     void Clear();
     // Highest ID in Zairyo plus one (1 for an empty table).
-    int NewID();
-    int NewID(Fdc &fdc);
+    int NewID(Fdc *session = nullptr);
     // Loads the row with that ID; nothing found clears the object.
-    void GetData(int id);
+    void GetData(int id, Fdc *session = nullptr);
     // Loads the first row with that name; nothing found clears the object (the name is
     // not kept).
-    void GetData(const QString &zairyomei);
+    void GetData(const QString &zairyomei, Fdc *session = nullptr);
     // Loads the first material in display order (Ord); an empty table clears the object.
-    void FirstData();
+    void FirstData(Fdc *session = nullptr);
     // Copies the query's current row, then loads Moto by column MotoID (NULL reads as 0;
     // a missing supplier leaves Moto cleared).
-    void CopyFromQuery(const FdcQuery &q);
+    void CopyFromQuery(const FdcQuery &q, Fdc *session = nullptr);
     // Saves by name in one transaction: makes sure the shipping name exists (inserting it
     // with a new ID), then updates every row with this material name (taking the ID of
     // the first) or inserts a new row with a new ID and Ord NULL. MotoID = Moto's ID.
     // Texts are length-checked before anything is written.
-    void PutData();
-    // The same within the caller's transaction; the caller commits.
-    void PutData(Fdc &fdc);
+    void PutData(Fdc *session = nullptr);
     // Deletes every row with this material name.
-    void Delete();
+    void Delete(Fdc *session = nullptr);
     // Clears list and fills it with the material names of existing classes, by class Ord
     // then material Ord. Materials whose class does not exist are not listed.
-    void MakeList(QStringList &list);
+    void MakeList(QStringList &list, Fdc *session = nullptr);
 
 private:
     int fID = 0;
@@ -77,19 +77,15 @@ public:
     // ID 0, name empty.
     void Clear();
     // Highest ID in Syukkamei plus one (1 for an empty table).
-    int NewID();
-    int NewID(Fdc &fdc);
+    int NewID(Fdc *session = nullptr);
     // Loads the row with that name; ID -1 when there is none. The name is kept either way.
-    void GetData(const QString &zairyomei);
-    void GetData(Fdc &fdc, const QString &zairyomei);
+    void GetData(const QString &zairyomei, Fdc *session = nullptr);
     void CopyFromQuery(const FdcQuery &q);
     // Saves by name: inserts the name with a new ID (ORD NULL) when it is missing, else
     // rewrites the rows of that name with the first one's ID. Length-checked first.
-    void PutData();
-    // The same within the caller's transaction; the caller commits.
-    void PutData(Fdc &fdc);
+    void PutData(Fdc *session = nullptr);
     // Clears list and fills it with the shipping names in ORD order.
-    void MakeList(QStringList &list);
+    void MakeList(QStringList &list, Fdc *session = nullptr);
 
 private:
     int fID = 0;

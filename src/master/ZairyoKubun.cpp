@@ -2,7 +2,7 @@
 #include "master/ZairyoKubun.h"
 
 #include "db/uFDC.h"
-#include "master/FieldLimits.h"
+#include "db/FieldLimits.h"
 
 namespace {
 
@@ -16,30 +16,20 @@ void TZairyoKubun::Clear()
     fKubunmei.clear();
 }
 
-int TZairyoKubun::NewID()
+int TZairyoKubun::NewID(Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    return NewID(fdc);
-}
-
-int TZairyoKubun::NewID(Fdc &fdc)
-{
-    const auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select Max(ID) as MD from ZairyoKubun")});
     q->Open();
     const int highest = q->Eof() ? 0 : q->FieldByName(QStringLiteral("MD")).AsInteger();
     return highest + 1;
 }
 
-void TZairyoKubun::GetData(int id)
+void TZairyoKubun::GetData(int id, Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    GetData(fdc, id);
-}
-
-void TZairyoKubun::GetData(Fdc &fdc, int id)
-{
-    const auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select * from ZairyoKubun where ID = :A")});
     q->SetInteger(QStringLiteral("A"), id);
     q->Open();
@@ -51,15 +41,10 @@ void TZairyoKubun::GetData(Fdc &fdc, int id)
     }
 }
 
-void TZairyoKubun::GetData(const QString &kubunmei)
+void TZairyoKubun::GetData(const QString &kubunmei, Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    GetData(fdc, kubunmei);
-}
-
-void TZairyoKubun::GetData(Fdc &fdc, const QString &kubunmei)
-{
-    const auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select * from ZairyoKubun where Kubunmei = :A")});
     q->SetText(QStringLiteral("A"), kubunmei);
     q->Open();
@@ -77,18 +62,12 @@ void TZairyoKubun::CopyFromQuery(const FdcQuery &q)
     fKubunmei = q.FieldByName(QStringLiteral("Kubunmei")).AsString();
 }
 
-void TZairyoKubun::PutData()
-{
-    Fdc fdc = FdcCreate(DataPath());
-    PutData(fdc);
-    fdc.Commit();
-}
-
-void TZairyoKubun::PutData(Fdc &fdc)
+void TZairyoKubun::PutData(Fdc *session)
 {
     CheckLength(kCaption, fKubunmei, kNameLength);
 
-    const auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select * from ZairyoKubun where Kubunmei = :A")});
     q->SetText(QStringLiteral("A"), fKubunmei);
     q->Open();
@@ -98,39 +77,35 @@ void TZairyoKubun::PutData(Fdc &fdc)
         q->SetSql({QStringLiteral("update ZairyoKubun set ID = :A, Kubunmei = :B, Ord = :C where Kubunmei = :B")});
     } else {
         q->Close();
-        fID = NewID(fdc);
+        fID = NewID(&s.Connection());
         q->SetSql({QStringLiteral("insert into ZairyoKubun (ID, Kubunmei, Ord) values (:A, :B, :C)")});
     }
     q->SetInteger(QStringLiteral("A"), fID);
     q->SetText(QStringLiteral("B"), fKubunmei);
     q->SetInteger(QStringLiteral("C"), Ord);
     q->ExecSQL();
+    s.Commit();
 }
 
-void TZairyoKubun::Delete()
+void TZairyoKubun::Delete(Fdc *session)
 {
-    Fdc fdc = FdcCreate(DataPath());
-    Delete(fdc);
-    fdc.Commit();
-}
-
-void TZairyoKubun::Delete(Fdc &fdc)
-{
-    const auto q = fdc.NewQuery();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("delete from ZairyoKubun where ID = :A")});
     q->SetInteger(QStringLiteral("A"), fID);
     q->ExecSQL();
+    s.Commit();
 }
 
-void TZairyoKubun::MakeList(QStringList &list)
+void TZairyoKubun::MakeList(QStringList &list, Fdc *session)
 {
     list.clear();
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from ZairyoKubun order by Ord")});
-    q.Open();
-    while (!q.Eof()) {
-        list.append(q.FieldByName(QStringLiteral("Kubunmei")).AsString());
-        q.Next();
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({QStringLiteral("select * from ZairyoKubun order by Ord")});
+    q->Open();
+    while (!q->Eof()) {
+        list.append(q->FieldByName(QStringLiteral("Kubunmei")).AsString());
+        q->Next();
     }
 }

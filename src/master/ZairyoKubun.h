@@ -6,10 +6,10 @@
 class Fdc;
 class FdcQuery;
 
-// One material class held in memory. Every operation without an Fdc argument opens its
-// own connection on DataPath() and commits its own writes; the overloads taking an Fdc
-// run on the caller's connection and transaction and leave the commit to the caller
-// (the class screen stores its whole list that way, in one transaction).
+// One material class held in memory. Every operation runs on the caller's connection when
+// it is given one (session), inside the caller's transaction, leaving the commit to the
+// caller (the class screen stores its whole list that way); without one it opens its own
+// connection on DataPath() and commits its own writes.
 class TZairyoKubun {
 public:
     int ID() const { return fID; }
@@ -23,18 +23,15 @@ public:
     void Clear();
 
     // The highest ID in the table plus one (1 on an empty table).
-    int NewID();
-    int NewID(Fdc &fdc);
+    int NewID(Fdc *session = nullptr);
 
     // Loads the class with that ID. Not found: cleared, but ID keeps the requested value
     // (so Kubunmei() is empty for an ID no class bears).
-    void GetData(int id);
-    void GetData(Fdc &fdc, int id);
+    void GetData(int id, Fdc *session = nullptr);
 
     // Loads the class with that name (the first row the database returns when several
     // bear it). Not found: cleared, but Kubunmei() keeps the requested name and ID() is 0.
-    void GetData(const QString &kubunmei);
-    void GetData(Fdc &fdc, const QString &kubunmei);
+    void GetData(const QString &kubunmei, Fdc *session = nullptr);
 
     // Takes ID and Kubunmei from the query's current row (not Ord).
     void CopyFromQuery(const FdcQuery &q);
@@ -43,15 +40,13 @@ public:
     // first of them and with Ord; with no such row a new one is inserted under NewID().
     // ID() is the stored ID afterwards. A name longer than 32 characters is refused with
     // a message before anything is written (AppError).
-    void PutData();
-    void PutData(Fdc &fdc);
+    void PutData(Fdc *session = nullptr);
 
     // Deletes every row with ID().
-    void Delete();
-    void Delete(Fdc &fdc);
+    void Delete(Fdc *session = nullptr);
 
     // Clears list and fills it with the class names in display order (Ord).
-    void MakeList(QStringList &list);
+    void MakeList(QStringList &list, Fdc *session = nullptr);
 
 private:
     int fID = 0;

@@ -4,7 +4,7 @@
 #include "common/Acelib.h"
 #include "common/Formats.h"
 #include "common/RegistryUtility.h"
-#include "master/FieldLimits.h"
+#include "db/FieldLimits.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenParts.h"
 

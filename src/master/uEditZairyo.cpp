@@ -2,7 +2,7 @@
 #include "master/uEditZairyo.h"
 
 #include "db/uFDC.h"
-#include "master/FieldLimits.h"
+#include "db/FieldLimits.h"
 #include "master/Shiiresaki.h"
 #include "master/ZairyoKubun.h"
 #include "master/uZairyoOrd.h"

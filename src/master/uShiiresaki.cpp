@@ -4,7 +4,7 @@
 
 #include "common/Acelib.h"
 #include "db/uFDC.h"
-#include "master/FieldLimits.h"
+#include "db/FieldLimits.h"
 #include "master/Kouseiin.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenParts.h"

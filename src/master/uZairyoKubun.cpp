@@ -2,7 +2,7 @@
 #include "master/uZairyoKubun.h"
 
 #include "db/uFDC.h"
-#include "master/FieldLimits.h"
+#include "db/FieldLimits.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenParts.h"
 
@@ -228,9 +228,9 @@ void TfZairyoKubun::Register()
     {
         Fdc fdc = FdcCreate(DataPath());
         for (int i = 0; i < names.size(); ++i) {
-            m_kubun.GetData(fdc, names[i]);
+            m_kubun.GetData(names[i], &fdc);
             m_kubun.Ord = i;
-            m_kubun.PutData(fdc);
+            m_kubun.PutData(&fdc);
         }
         fdc.Commit();
     }

@@ -5,7 +5,7 @@
 #include "common/Acelib.h"
 #include "common/AppError.h"
 #include "db/uFDC.h"
-#include "master/FieldLimits.h"
+#include "db/FieldLimits.h"
 #include "master/Zairyo.h"
 #include "master/ZairyoKubun.h"
 #include "platform/MessageBox.h"

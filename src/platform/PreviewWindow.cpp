@@ -218,6 +218,21 @@ QString TPreviewWindow::PageLabel() const
     return QStringLiteral("%1 / %2").arg(m_page).arg(PageCount());
 }
 
+TPreviewWindow *TPreviewWindow::Show(const TPrintDocument &document, QWidget *parent)
+{
+    auto *window = new TPreviewWindow(document, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->showMaximized();
+    return window;
+}
+
+void TPreviewWindow::ShowModal(const TPrintDocument &document, QWidget *parent)
+{
+    TPreviewWindow window(document, parent);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    window.exec();
+}
+
 void TPreviewWindow::SetPage(int page)
 {
     const int count = PageCount();

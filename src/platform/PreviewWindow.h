@@ -24,6 +24,11 @@ public:
     explicit TPreviewWindow(const TPrintDocument &document, QWidget *parent = nullptr);
     ~TPreviewWindow() override;
 
+    // Opens a preview on a copy of document: maximised, whole page. Show returns at once
+    // (the window deletes itself when closed); ShowModal returns when it is closed.
+    static TPreviewWindow *Show(const TPrintDocument &document, QWidget *parent = nullptr);
+    static void ShowModal(const TPrintDocument &document, QWidget *parent = nullptr);
+
     const TPrintDocument &Document() const { return m_document; }
 
     int CurrentPage() const { return m_page; } // 1-based; 0 when the document is empty

@@ -1,7 +1,6 @@
 #include "platform/PrintDocument.h"
 
 #include "common/AppError.h"
-#include "platform/PreviewWindow.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -774,23 +773,6 @@ QString TPrintDocument::Print() const
         throw AppError(QStringLiteral("プリンタ「%1」に印刷できません。\n%2")
                            .arg(printer, QString::fromUtf8(cupsLastErrorString())));
     return printer;
-}
-
-// ---- Preview -----------------------------------------------------------------------
-
-TPreviewWindow *TPrintDocument::Show(QWidget *parent) const
-{
-    auto *window = new TPreviewWindow(*this, parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->showMaximized();
-    return window;
-}
-
-void TPrintDocument::ShowModal(QWidget *parent) const
-{
-    TPreviewWindow window(*this, parent);
-    window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    window.exec();
 }
 
 QStringList TextCharacters(const QString &text)

@@ -17,7 +17,7 @@
 //     doc.RectLine(100, 2870, 100, 2000);
 //     doc.TextRectCC(500, 1500, 100, 200, QStringLiteral("4 月　入荷量月報"));
 //     doc.EndDoc();
-//     doc.Show();            // or doc.Print()
+//     doc.Print();           // or TPreviewWindow::Show(doc)
 //
 // Pages are numbered from 1. Drawing with no page open (before BeginDoc, after EndDoc)
 // opens a page first, so nothing drawn is ever lost.
@@ -33,7 +33,6 @@
 
 class QPainter;
 class QWidget;
-class TPreviewWindow;
 
 // The font of a text record.
 struct TPrintFont {
@@ -246,12 +245,6 @@ public:
     // otherwise the printer's name. Throws AppError naming the printer when the printing
     // service refuses the job or there is nothing to print.
     QString Print() const;
-
-    // Opens the preview window on a copy of this document: maximised, whole page, with
-    // print, page-turning and zoom buttons. Show returns at once (the window deletes
-    // itself when closed); ShowModal returns when the window is closed.
-    TPreviewWindow *Show(QWidget *parent = nullptr) const;
-    void ShowModal(QWidget *parent = nullptr) const;
 
 private:
     QList<TPrintOp> &CurrentPage();

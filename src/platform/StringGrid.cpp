@@ -1,11 +1,11 @@
 #include "platform/StringGrid.h"
 
 #include "platform/MessageBox.h"
-#include "platform/StringGridModel.h"
 #include "platform/StringGridPanes.h"
 #include "platform/StringGridView.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMimeData>
@@ -62,12 +62,12 @@ TStringGridBody *TStringGrid::Body() const
 
 QString TStringGrid::Cells(int col, int row) const
 {
-    return m_model->Text(col, row);
+    return m_model->Cells(col, row);
 }
 
 void TStringGrid::SetCells(int col, int row, const QString &text)
 {
-    m_model->SetText(col, row, text);
+    m_model->SetCells(col, row, text);
 }
 
 int TStringGrid::ColCount() const
@@ -160,9 +160,23 @@ void TStringGrid::SetDefaultRowHeight(int height)
     m_panes->SetDefaultRowHeight(height);
 }
 
+void TStringGrid::FitColumnWidths(const std::function<int(int col)> &minimum, int padding)
+{
+    const QFontMetrics metrics(font());
+    for (int col = 0; col < ColCount(); ++col) {
+        int width = minimum(col);
+        for (int row = 0; row < RowCount(); ++row) {
+            if (m_model->MergeAt(col, row).width() > 1)
+                continue;
+            width = std::max(width, metrics.horizontalAdvance(Cells(col, row)) + padding);
+        }
+        SetColWidths(col, width);
+    }
+}
+
 void TStringGrid::MergeCells(int col, int row, int cols, int rows)
 {
-    m_model->Merge(QRect(col, row, cols, rows));
+    m_model->MergeCells(col, row, cols, rows);
     Body()->KeepCurrentInBody();
 }
 
@@ -312,7 +326,7 @@ void TStringGrid::DeleteSelection()
     Guard([&] {
         for (int row = area.top(); row <= area.bottom(); ++row)
             for (int col = area.left(); col <= area.right(); ++col)
-                if (!m_model->Text(col, row).isEmpty())
+                if (!m_model->Cells(col, row).isEmpty())
                     UserWrite(col, row, QString());
     });
     Body()->Select(area, current);
@@ -324,7 +338,7 @@ void TStringGrid::UserWrite(int col, int row, const QString &text)
         return;
     // The cell is current while its hook runs, as after typing into it.
     Body()->MoveTo(m_model->index(row, col));
-    m_model->SetText(col, row, text);
+    m_model->SetCells(col, row, text);
     if (OnEditCellDone)
         OnEditCellDone(col, row);
 }

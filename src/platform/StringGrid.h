@@ -29,6 +29,8 @@
 //
 // Writes are shown in batches: a whole fill or refill reaches the screen as one repaint
 // when control returns to the event loop.
+#include "platform/StringGridModel.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -36,7 +38,6 @@
 
 class QTableView;
 class TStringGridBody;
-class TStringGridModel;
 class TStringGridPanes;
 
 class TStringGrid : public QWidget {
@@ -44,6 +45,10 @@ class TStringGrid : public QWidget {
 public:
     explicit TStringGrid(QWidget *parent = nullptr);
     ~TStringGrid() override;
+
+    // The cells without the view: what the screens' computations work on.
+    TStringGridModel &Model() { return *m_model; }
+    const TStringGridModel &Model() const { return *m_model; }
 
     // Empty outside the grid; writes outside it are dropped with a warning.
     QString Cells(int col, int row) const;
@@ -70,6 +75,10 @@ public:
     void SetDefaultColWidth(int width);
     int DefaultRowHeight() const;
     void SetDefaultRowHeight(int height);
+
+    // Makes each column as wide as its widest text plus padding, and at least
+    // minimum(col); a text merged over several columns widens none of them.
+    void FitColumnWidths(const std::function<int(int col)> &minimum, int padding = 16);
 
     // Shows the text of (col, row) over cols x rows cells. Replaces the merges it
     // overlaps; 1 x 1 just removes them; clipped at the grid's edge.

@@ -67,12 +67,12 @@ bool TStringGridModel::Contains(int col, int row) const
     return col >= 0 && row >= 0 && col < m_cols && row < m_rows;
 }
 
-QString TStringGridModel::Text(int col, int row) const
+QString TStringGridModel::Cells(int col, int row) const
 {
     return Contains(col, row) ? At(col, row).text : QString();
 }
 
-void TStringGridModel::SetText(int col, int row, const QString &text)
+void TStringGridModel::SetCells(int col, int row, const QString &text)
 {
     if (!Contains(col, row)) {
         qWarning("TStringGrid: cell (%d, %d) lies outside the grid of %d x %d", col, row, m_cols,
@@ -84,6 +84,25 @@ void TStringGridModel::SetText(int col, int row, const QString &text)
         return;
     cell = text;
     Changed(QRect(col, row, 1, 1));
+}
+
+int TStringGridModel::FindCol(int fromCol, const QList<std::pair<int, QString>> &rowTexts) const
+{
+    for (int col = qMax(fromCol, 0); col < m_cols; ++col) {
+        const bool all = std::all_of(rowTexts.begin(), rowTexts.end(),
+                                     [&](const std::pair<int, QString> &rt) { return Cells(col, rt.first) == rt.second; });
+        if (all)
+            return col;
+    }
+    return -1;
+}
+
+int TStringGridModel::FindRow(int fromRow, int toRow, int col, const QString &text) const
+{
+    for (int row = qMax(fromRow, 0); row <= toRow && row < m_rows; ++row)
+        if (Cells(col, row) == text)
+            return row;
+    return -1;
 }
 
 void TStringGridModel::ClearNormalCells()
@@ -258,7 +277,7 @@ bool TStringGridModel::setData(const QModelIndex &index, const QVariant &value, 
 {
     if (role != Qt::EditRole || !index.isValid() || !IsWritable(index.column(), index.row()))
         return false;
-    SetText(index.column(), index.row(), value.toString());
+    SetCells(index.column(), index.row(), value.toString());
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The cell store behind the string grid: texts, merged areas, per-cell colours and locks,
 // which rows and columns are fixed, and whether the user may edit at all. Every view of a
-// grid reads this one model.
+// grid reads this one model. It needs no window: the screens' computations over grid
+// cells (totals, lookups by header texts, the allocation table) run on a model alone, in
+// tests and in the benchmark as on the screen.
 //
 // Addressing follows the grid: (col, row), fixed rows and columns included, row 0 being
-// the first fixed row. Writes by the program (SetText) are never refused; writes by the
+// the first fixed row. Writes by the program (SetCells) are never refused; writes by the
 // user (setData, used by the in-place editor, Delete and paste) only reach IsWritable cells.
 //
 // Changes are announced in batches: whatever is written before control returns to the
@@ -42,10 +44,16 @@ public:
     void SetFixedRows(int count);
 
     bool Contains(int col, int row) const;
-    // Empty outside the grid.
-    QString Text(int col, int row) const;
+    // Empty outside the grid; the same addressing as TStringGrid::Cells.
+    QString Cells(int col, int row) const;
     // Ignored outside the grid.
-    void SetText(int col, int row, const QString &text);
+    void SetCells(int col, int row, const QString &text);
+    // The first column from fromCol on whose cell in each given row holds the given text
+    // (a lookup of a column by its header texts), or -1.
+    int FindCol(int fromCol, const QList<std::pair<int, QString>> &rowTexts) const;
+    // The first row from fromRow to toRow (both included) whose cell in col holds text, or -1.
+    int FindRow(int fromRow, int toRow, int col, const QString &text) const;
+
     // Empties the non-fixed cells and drops the merges that start among them.
     void ClearNormalCells();
     // Empties every cell, drops every merge, colour and lock.
@@ -59,6 +67,7 @@ public:
     // merges it overlaps; a single cell just removes them. Ignored when its top-left cell
     // lies outside the grid.
     void Merge(const QRect &area);
+    void MergeCells(int col, int row, int cols, int rows) { Merge(QRect(col, row, cols, rows)); }
     const QList<QRect> &Merges() const { return m_merges; }
     // The merged area holding the cell, or the cell itself.
     QRect MergeAt(int col, int row) const;

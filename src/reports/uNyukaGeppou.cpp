@@ -5,19 +5,11 @@
 #include "common/Formats.h"
 #include "common/PlantPeriod.h"
 #include "db/uFDC.h"
-#include "platform/MessageBox.h"
 #include "platform/PrintDocument.h"
-#include "platform/ScreenParts.h"
 #include "platform/StringGrid.h"
-#include "reports/ReportCommon.h"
 #include "platform/Unit6.h"
 
-#include <QFontMetrics>
 #include <QHash>
-#include <QLabel>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QStatusBar>
 
 #include <algorithm>
 #include <array>
@@ -155,66 +147,16 @@ void FramedJust(TPrintDocument &doc, int x1, int x2, int y1, int y2, const QStri
 
 } // namespace
 
-TfNyukaGeppou::TfNyukaGeppou(QWidget *parent) : QDialog(parent)
+TfNyukaGeppou::TfNyukaGeppou(QWidget *parent) : TReportScreen({.title = kTitle}, parent)
 {
-    BuildLayout();
-    m_frame->SetDate(PlantPeriodStart());
+    Grid()->SetDefaultColWidth(kMinGridColWidth);
+    Grid()->OnGetAlignment = [](int, int) -> Qt::Alignment { return Qt::AlignCenter; };
     Refresh();
-}
-
-void TfNyukaGeppou::BuildLayout()
-{
-    SetUpScreen(this, kTitle, {794, 571});
-
-    m_frame = new TFrame6(this);
-    m_frame->move(0, 0);
-    connect(m_frame, &TFrame6::Stepped, this, Guarded(this, [this] { Refresh(); }));
-
-    m_printButton = new QPushButton(QStringLiteral("印刷"), this);
-    m_printButton->setGeometry(216, 14, 96, 34);
-    connect(m_printButton, &QPushButton::clicked, this, Guarded(this, [this] { Print(); }));
-
-    auto *copiesLabel = new QLabel(QStringLiteral("部数"), this);
-    copiesLabel->setGeometry(326, 14, 40, 34);
-    m_copiesBox = new QSpinBox(this);
-    m_copiesBox->setGeometry(368, 17, 64, 28);
-    copiesLabel->setBuddy(m_copiesBox);
-    ConnectCopiesBox(m_copiesBox);
-
-    m_previewButton = new QPushButton(QStringLiteral("プレビュー"), this);
-    m_previewButton->setGeometry(448, 14, 112, 34);
-    connect(m_previewButton, &QPushButton::clicked, this, Guarded(this, [this] { Preview(); }));
-
-    m_grid = new TStringGrid(this);
-    m_grid->setGeometry(4, 64, 786, 420);
-    m_grid->SetDefaultColWidth(kMinGridColWidth);
-    m_grid->OnGetAlignment = [](int, int) -> Qt::Alignment { return Qt::AlignCenter; };
-
-    m_statusBar = MakeStatusBar(this, 0, 0);
-    const int statusHeight = PlaceAtBottom(m_statusBar);
-
-    auto *bottom = new QFrame(this);
-    bottom->setFrameShape(QFrame::NoFrame);
-    bottom->setGeometry(0, 488, width(), height() - statusHeight - 488);
-    m_closeButton = new QPushButton(QStringLiteral("閉じる"), bottom);
-    m_closeButton->setGeometry(width() - 132, (bottom->height() - 34) / 2, 112, 34);
-    connect(m_closeButton, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
-}
-
-void TfNyukaGeppou::Refresh()
-{
-    // The month a command-line export stored after creating the screen, or the one the
-    // frame wrote when it stepped.
-    const QDate period = PlantPeriodStart();
-    const QDate shown = m_frame->PlantDate();
-    if (period.year() != shown.year() || period.month() != shown.month())
-        m_frame->SetDate(period);
-    Syukei();
 }
 
 void TfNyukaGeppou::ShowFixedCells()
 {
-    TStringGrid &g = *m_grid;
+    TStringGrid &g = *Grid();
     g.MergeCells(0, 0, 2, 4);
     g.SetCells(0, RowMonth, QStringLiteral("月計"));
     g.MergeCells(0, RowMonth, 2, 1);
@@ -234,7 +176,7 @@ void TfNyukaGeppou::Syukei()
 {
     // Until the month is read the grid shows no material columns, so a failed read never
     // leaves the last month's figures under this month's caption.
-    TStringGrid &g = *m_grid;
+    TStringGrid &g = *Grid();
     g.ClearNormalCells();
     g.SetRowCount(RowTotal);
     g.SetColCount(FirstDataCol);
@@ -244,7 +186,7 @@ void TfNyukaGeppou::Syukei()
     g.SetColWidths(1, 48);
     ShowFixedCells();
 
-    const QDate s = m_frame->PlantDate();
+    const QDate s = Frame()->PlantDate();
     const QDate e = NextSimebi(s);
     const TDateRange year = PlantYear();
     const QDate y1 = year.start;
@@ -363,21 +305,7 @@ void TfNyukaGeppou::Syukei()
 
     // Each column as wide as its names and its own figures need; a total merged over
     // several columns has their room.
-    const QFontMetrics metrics(g.font());
-    for (int c = FirstDataCol; c < g.ColCount(); ++c) {
-        const bool last = c + 1 == g.ColCount();
-        const bool aloneZairyo = last || g.Cells(c + 1, RowZairyo) != g.Cells(c, RowZairyo);
-        const bool aloneMember = aloneZairyo || g.Cells(c + 1, RowKouseiin) != g.Cells(c, RowKouseiin);
-        int width = kMinGridColWidth;
-        for (int row = RowKubun; row < RowTotal; ++row) {
-            if ((row == RowMemberMonth || row == RowMemberYear) && !aloneMember)
-                continue;
-            if ((row == RowZairyoMonth || row == RowZairyoYear) && !aloneZairyo)
-                continue;
-            width = std::max(width, metrics.horizontalAdvance(g.Cells(c, row)) + 16);
-        }
-        g.SetColWidths(c, width);
-    }
+    g.FitColumnWidths([](int c) { return c == 0 ? 64 : c == 1 ? 48 : kMinGridColWidth; });
 }
 
 std::vector<TCR> TfNyukaGeppou::Runs(int x1, int x2, const std::vector<int> &rows) const
@@ -385,14 +313,14 @@ std::vector<TCR> TfNyukaGeppou::Runs(int x1, int x2, const std::vector<int> &row
     std::vector<TCR> runs;
     for (int col = x1; col <= x2; ++col) {
         const bool same = !runs.empty() && std::all_of(rows.begin(), rows.end(), [&](int row) {
-            return m_grid->Cells(col, row) == m_grid->Cells(col - 1, row);
+            return Grid()->Cells(col, row) == Grid()->Cells(col - 1, row);
         });
         if (same) {
             runs.back().X2 = col;
         } else {
             QString title;
             for (int row : rows)
-                title += m_grid->Cells(col, row);
+                title += Grid()->Cells(col, row);
             runs.push_back({col, col, title});
         }
     }
@@ -401,76 +329,39 @@ std::vector<TCR> TfNyukaGeppou::Runs(int x1, int x2, const std::vector<int> &row
 
 void TfNyukaGeppou::MergeRuns()
 {
-    const int last = m_grid->ColCount() - 1;
+    const int last = Grid()->ColCount() - 1;
     for (const TCR &run : Runs(FirstDataCol, last, {RowKouseiin, RowZairyo})) {
-        m_grid->MergeCells(run.X1, RowMemberMonth, run.X2 - run.X1 + 1, 1);
-        m_grid->MergeCells(run.X1, RowMemberYear, run.X2 - run.X1 + 1, 1);
+        Grid()->MergeCells(run.X1, RowMemberMonth, run.X2 - run.X1 + 1, 1);
+        Grid()->MergeCells(run.X1, RowMemberYear, run.X2 - run.X1 + 1, 1);
     }
     for (const TCR &run : Runs(FirstDataCol, last, {RowZairyo})) {
-        m_grid->MergeCells(run.X1, RowZairyoMonth, run.X2 - run.X1 + 1, 1);
-        m_grid->MergeCells(run.X1, RowZairyoYear, run.X2 - run.X1 + 1, 1);
+        Grid()->MergeCells(run.X1, RowZairyoMonth, run.X2 - run.X1 + 1, 1);
+        Grid()->MergeCells(run.X1, RowZairyoYear, run.X2 - run.X1 + 1, 1);
     }
 }
 
 int TfNyukaGeppou::FindCol(const QString &a1, const QString &a2, const QString &a3, const QString &a4) const
 {
-    // Narrowed class, member, material, supplier in turn. A name that has no column
-    // finds nothing: its arrivals must not land in another member's or supplier's column.
-    int first = FirstDataCol;
-    int last = m_grid->ColCount() - 1;
-    const std::pair<int, QString> steps[] = {{RowKubun, a4}, {RowKouseiin, a3}, {RowZairyo, a1}, {RowShiiresaki, a2}};
-    for (const auto &[row, name] : steps) {
-        int from = -1, to = -1;
-        for (int col = first; col <= last; ++col) {
-            if (m_grid->Cells(col, row) == name) {
-                if (from < 0)
-                    from = col;
-                to = col;
-            }
-        }
-        if (from < 0)
-            return -1;
-        first = from;
-        last = to;
-    }
-    for (int col = first; col <= last; ++col) {
-        if (m_grid->Cells(col, RowKubun) == a4 && m_grid->Cells(col, RowKouseiin) == a3
-            && m_grid->Cells(col, RowZairyo) == a1 && m_grid->Cells(col, RowShiiresaki) == a2)
-            return col;
-    }
-    return -1;
+    // A name that has no column finds nothing: its arrivals must not land in another
+    // member's or supplier's column.
+    return Grid()->Model().FindCol(FirstDataCol, {{RowKubun, a4}, {RowKouseiin, a3}, {RowZairyo, a1}, {RowShiiresaki, a2}});
 }
 
 int TfNyukaGeppou::FindCol3(const QString &a3, const QString &a1) const
 {
-    for (int col = FirstDataCol; col < m_grid->ColCount(); ++col) {
-        if (m_grid->Cells(col, RowKouseiin) == a3 && m_grid->Cells(col, RowZairyo) == a1)
-            return col;
-    }
-    return -1;
+    return Grid()->Model().FindCol(FirstDataCol, {{RowKouseiin, a3}, {RowZairyo, a1}});
 }
 
 int TfNyukaGeppou::FindCol5(const QString &a1) const
 {
-    for (int col = FirstDataCol; col < m_grid->ColCount(); ++col) {
-        if (m_grid->Cells(col, RowZairyo) == a1)
-            return col;
-    }
-    return -1;
-}
-
-void TfNyukaGeppou::BuildDocument(TPrintDocument &doc)
-{
-    doc.SetTitle(kTitle);
-    ApplyPrinterSettings(doc, m_copiesBox);
-    PrintData(doc);
+    return Grid()->Model().FindCol(FirstDataCol, {{RowZairyo, a1}});
 }
 
 void TfNyukaGeppou::PrintData(TPrintDocument &doc) const
 {
     const QDate yearStart = PlantYearStart();
     const QString yearCaption = FormatDateTime(QStringLiteral("gg e 年度"), yearStart);
-    const QString monthCaption = FormatDateTime(QStringLiteral("m 月　入荷量月報"), m_frame->PlantDate());
+    const QString monthCaption = FormatDateTime(QStringLiteral("m 月　入荷量月報"), Frame()->PlantDate());
 
     doc.SetOrientation(QPageLayout::Landscape);
     doc.BeginDoc();
@@ -480,7 +371,7 @@ void TfNyukaGeppou::PrintData(TPrintDocument &doc) const
     // blocks of at most a band's width.
     const int paperRight = doc.PageSizeTenths().width() - kLabelLeft;
     std::vector<TCR> blocks;
-    for (const TCR &block : Runs(FirstDataCol, m_grid->ColCount() - 1, {RowKubun})) {
+    for (const TCR &block : Runs(FirstDataCol, Grid()->ColCount() - 1, {RowKubun})) {
         if (kBlockLeft + (block.X2 - block.X1 + 1) * kColWidth <= paperRight) {
             blocks.push_back(block);
             continue;
@@ -532,8 +423,8 @@ void TfNyukaGeppou::PrintData(TPrintDocument &doc) const
 
         for (int col = block.X1; col <= block.X2; ++col) {
             const int left = x + (col - block.X1) * kColWidth;
-            FramedText(doc, left, left + kColWidth, y + 200, y + 250, m_grid->Cells(col, RowMonth));
-            FramedText(doc, left, left + kColWidth, y + 250, y + 300, m_grid->Cells(col, RowYear));
+            FramedText(doc, left, left + kColWidth, y + 200, y + 250, Grid()->Cells(col, RowMonth));
+            FramedText(doc, left, left + kColWidth, y + 250, y + 300, Grid()->Cells(col, RowYear));
         }
 
         // Member-and-material runs, then material runs: the figures stand in the run's
@@ -545,26 +436,12 @@ void TfNyukaGeppou::PrintData(TPrintDocument &doc) const
             for (const TCR &run : Runs(block.X1, block.X2, rows)) {
                 const int left = x + (run.X1 - block.X1) * kColWidth;
                 const int right = left + (run.X2 - run.X1 + 1) * kColWidth;
-                FramedText(doc, left, right, top, top + 50, m_grid->Cells(run.X1, valueRow));
-                FramedText(doc, left, right, top + 50, top + 100, m_grid->Cells(run.X1, valueRow + 1));
+                FramedText(doc, left, right, top, top + 50, Grid()->Cells(run.X1, valueRow));
+                FramedText(doc, left, right, top + 50, top + 100, Grid()->Cells(run.X1, valueRow + 1));
             }
         }
 
         x += w;
     }
     doc.EndDoc();
-}
-
-void TfNyukaGeppou::Print()
-{
-    TPrintDocument doc;
-    BuildDocument(doc);
-    PrintAndTell(doc, m_statusBar);
-}
-
-void TfNyukaGeppou::Preview()
-{
-    TPrintDocument doc;
-    BuildDocument(doc);
-    doc.ShowModal(this);
 }

@@ -2,18 +2,11 @@
 // The monthly arrivals report screen ("入荷量月報"): arrivals of the plant month and of the
 // plant year up to it, per material column (class, member, material, supplier), per member
 // and material, and per material; printed on landscape pages in bands of class blocks.
-#include <QDate>
-#include <QDialog>
+#include "reports/ReportScreen.h"
+
 #include <QString>
 
 #include <vector>
-
-class QPushButton;
-class QSpinBox;
-class QStatusBar;
-class TFrame6;
-class TPrintDocument;
-class TStringGrid;
 
 // A run of grid columns that the printed page draws as one box: the first and last grid
 // column of the run and the run's caption. Lists of runs are made in grid-column order.
@@ -23,7 +16,7 @@ struct TCR {
     QString Title;
 };
 
-class TfNyukaGeppou : public QDialog {
+class TfNyukaGeppou : public TReportScreen {
     Q_OBJECT
 public:
     // Grid rows.
@@ -46,20 +39,6 @@ public:
     // stored period or plant year holds no date, or the database cannot be read.
     explicit TfNyukaGeppou(QWidget *parent = nullptr);
 
-    // ---- What printing, preview and a command-line export use ------------------------
-
-    // Fills the grid for the month of "プラント期間" (the frame follows it when it shows
-    // another month) and the plant year of "プラント年度". Run on creation and after every
-    // month step.
-    void Refresh();
-    TStringGrid *Grid() const { return m_grid; }
-    // The document "印刷" prints and "プレビュー" shows: printer, paper, bin and copies of
-    // the settings, title "入荷量月報", the pages of PrintData.
-    void BuildDocument(TPrintDocument &doc);
-    TFrame6 *Frame() const { return m_frame; }
-
-    // ---- The report ------------------------------------------------------------------
-
     // Fills the grid for the frame's month: material columns of the plant year, month and
     // year-to-date sums per column, per member and material, per material.
     void Syukei();
@@ -74,28 +53,12 @@ public:
     // The first material column of material a1, or -1.
     int FindCol5(const QString &a1) const;
 
-    // "印刷": builds the document and prints it, saying in the status bar where it went.
-    void Print();
-    // "プレビュー": builds the document and shows it until the preview window is closed.
-    void Preview();
-
-    QPushButton *PrintButton() const { return m_printButton; }     // "印刷"
-    QPushButton *PreviewButton() const { return m_previewButton; } // "プレビュー"
-    QPushButton *CloseButton() const { return m_closeButton; }     // "閉じる"
-    QSpinBox *CopiesBox() const { return m_copiesBox; }            // "部数"
-    QStatusBar *StatusBar() const { return m_statusBar; }
+protected:
+    void Fill() override { Syukei(); }
+    void PrintPages(TPrintDocument &doc) const override { PrintData(doc); }
 
 private:
-    void BuildLayout();
     void ShowFixedCells();
     void MergeRuns();
     std::vector<TCR> Runs(int x1, int x2, const std::vector<int> &rows) const;
-
-    TFrame6 *m_frame = nullptr;
-    TStringGrid *m_grid = nullptr;
-    QPushButton *m_printButton = nullptr;
-    QPushButton *m_previewButton = nullptr;
-    QPushButton *m_closeButton = nullptr;
-    QSpinBox *m_copiesBox = nullptr;
-    QStatusBar *m_statusBar = nullptr;
 };

@@ -5,20 +5,11 @@
 #include "common/Formats.h"
 #include "common/PlantPeriod.h"
 #include "db/uFDC.h"
-#include "platform/MessageBox.h"
 #include "platform/PrintDocument.h"
-#include "platform/ScreenParts.h"
 #include "platform/StringGrid.h"
-#include "reports/ReportCommon.h"
 #include "platform/Unit6.h"
 
-#include <QFontMetrics>
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
 #include <QSet>
-#include <QSpinBox>
-#include <QStatusBar>
 
 #include <algorithm>
 #include <map>
@@ -107,88 +98,26 @@ void Add(std::optional<Currency> &sum, Currency value)
 
 } // namespace
 
-TfNyukaNippouPrint::TfNyukaNippouPrint(QWidget *parent) : QDialog(parent)
+TfNyukaNippouPrint::TfNyukaNippouPrint(QWidget *parent)
+    : TReportScreen({.title = QStringLiteral("入荷量日報"), .clipboard = true, .statusPanels = 3}, parent)
 {
-    BuildLayout();
-    Refresh();
-}
-
-void TfNyukaNippouPrint::BuildLayout()
-{
-    SetUpScreen(this, QStringLiteral("入荷量日報"), {794, 571});
-    const int right = width() - 132; // left edge of the buttons at the right
-
-    m_frame = new TFrame6(this);
-    m_frame->move(0, 0);
-    connect(m_frame, &TFrame6::Stepped, this, Guarded(this, [this] { MakeNyukaNippou(); }));
-
-    m_printButton = new QPushButton(QStringLiteral("印刷"), this);
-    m_printButton->setGeometry(212, 14, 96, 34);
-    connect(m_printButton, &QPushButton::clicked, this, Guarded(this, [this] { PrintReport(); }));
-
-    auto *copiesLabel = new QLabel(QStringLiteral("部数"), this);
-    copiesLabel->setGeometry(320, 14, 40, 34);
-    copiesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_copies = new QSpinBox(this);
-    m_copies->setGeometry(366, 14, 64, 34);
-    copiesLabel->setBuddy(m_copies);
-    ConnectCopiesBox(m_copies);
-
-    m_previewButton = new QPushButton(QStringLiteral("プレビュー"), this);
-    m_previewButton->setGeometry(442, 14, 110, 34);
-    connect(m_previewButton, &QPushButton::clicked, this, Guarded(this, [this] { PreviewReport(); }));
-
-    m_clipboardButton = new QPushButton(QStringLiteral("クリップボード"), this);
-    m_clipboardButton->setGeometry(right, 14, 124, 34);
-    connect(m_clipboardButton, &QPushButton::clicked, this, Guarded(this, [this] { CopyToClipboard(); }));
-
-    m_statusBar = MakeStatusBar(this, 3, 160);
-    const int statusHeight = PlaceAtBottom(m_statusBar);
-
-    // The bottom panel with "閉じる".
-    constexpr int kPanelHeight = 48;
-    auto *bottom = new QFrame(this);
-    bottom->setGeometry(0, height() - statusHeight - kPanelHeight, width(), kPanelHeight);
-    m_closeButton = new QPushButton(QStringLiteral("閉じる"), bottom);
-    m_closeButton->setGeometry(right, 7, 124, 34);
-    connect(m_closeButton, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
-
-    for (QPushButton *button : {m_printButton, m_previewButton, m_clipboardButton, m_closeButton})
-        button->setAutoDefault(false);
-
-    m_grid = new TStringGrid(this);
-    m_grid->setGeometry(8, 64, width() - 16, bottom->y() - 64);
-    m_grid->SetDefaultColWidth(100);
-    m_grid->OnGetAlignment = [](int col, int row) -> Qt::Alignment {
+    Grid()->SetDefaultColWidth(100);
+    Grid()->OnGetAlignment = [](int col, int row) -> Qt::Alignment {
         if (row >= 5 && col >= 1)
             return Qt::AlignRight | Qt::AlignVCenter;
         return Qt::AlignCenter;
     };
-}
-
-void TfNyukaNippouPrint::showEvent(QShowEvent *event)
-{
-    m_copies->setValue(StoredCopies());
-    QDialog::showEvent(event);
-}
-
-void TfNyukaNippouPrint::Refresh()
-{
-    const QDate period = PlantPeriodStart();
-    const QDate shown = m_frame->PlantDate();
-    if (!shown.isValid() || shown.year() != period.year() || shown.month() != period.month())
-        m_frame->SetDate(period);
-    MakeNyukaNippou();
+    Refresh();
 }
 
 void TfNyukaNippouPrint::MakeNyukaNippou()
 {
-    const QDate s = m_frame->PlantDate();
+    const QDate s = Frame()->PlantDate();
     const QDate e = NextSimebi(s);
     const int days = static_cast<int>(s.daysTo(e)) + 1;
     const QDate yearStart = PlantYearStart();
 
-    TStringGrid &grid = *m_grid;
+    TStringGrid &grid = *Grid();
     grid.ClearNormalCells();
 
     Fdc fdc = FdcCreate(DataPath());
@@ -301,46 +230,26 @@ void TfNyukaNippouPrint::MakeNyukaNippou()
         const TRecord &r = records[i];
         const TRecordSums &sum = sums[i];
         for (const auto &[day, value] : sum.days)
-            SetData(grid, {r.a1, r.a2, r.a3, r.a4, day, value}, kModeDay);
+            SetData(grid.Model(), {r.a1, r.a2, r.a3, r.a4, day, value}, kModeDay);
         if (sum.month)
-            SetData(grid, {r.a1, r.a2, r.a3, r.a4, QDate(), *sum.month}, kModeMonth);
+            SetData(grid.Model(), {r.a1, r.a2, r.a3, r.a4, QDate(), *sum.month}, kModeMonth);
         if (sum.year)
-            SetData(grid, {r.a1, r.a2, r.a3, r.a4, QDate(), *sum.year}, kModeYear);
+            SetData(grid.Model(), {r.a1, r.a2, r.a3, r.a4, QDate(), *sum.year}, kModeYear);
     }
 
     // The date column is 80 pixels and the material columns 100, or wider where the
     // screen font needs it to show a whole name or figure.
-    const QFontMetrics metrics = grid.fontMetrics();
-    for (int c = 0; c < grid.ColCount(); ++c) {
-        int widest = 0;
-        for (int row = 0; row < grid.RowCount(); ++row)
-            widest = std::max(widest, metrics.horizontalAdvance(grid.Cells(c, row)));
-        grid.SetColWidths(c, std::max(c == 0 ? 80 : 100, widest + 14));
-    }
+    grid.FitColumnWidths([](int c) { return c == 0 ? 80 : 100; });
 }
 
-void TfNyukaNippouPrint::SetData(TStringGrid &grid, const TNyukaSum &sum, int mode)
+void TfNyukaNippouPrint::SetData(TStringGridModel &grid, const TNyukaSum &sum, int mode)
 {
-    int col = -1;
-    for (int c = 1; c < grid.ColCount(); ++c) {
-        if (grid.Cells(c, 0) == sum.a4 && grid.Cells(c, 1) == sum.a3 && grid.Cells(c, 2) == sum.a1
-            && grid.Cells(c, 3) == sum.a2) {
-            col = c;
-            break;
-        }
-    }
+    const int col = grid.FindCol(1, {{0, sum.a4}, {1, sum.a3}, {2, sum.a1}, {3, sum.a2}});
     int row = -1;
     switch (mode) {
-    case kModeDay: {
-        const QString label = FormatDateTime(kDateFormat, sum.a5);
-        for (int r = kHeadRows; r <= grid.RowCount() - 3; ++r) {
-            if (grid.Cells(0, r) == label) {
-                row = r;
-                break;
-            }
-        }
+    case kModeDay:
+        row = grid.FindRow(kHeadRows, grid.RowCount() - 3, 0, FormatDateTime(kDateFormat, sum.a5));
         break;
-    }
     case kModeMonth:
         row = grid.RowCount() - 2;
         break;
@@ -354,7 +263,7 @@ void TfNyukaNippouPrint::SetData(TStringGrid &grid, const TNyukaSum &sum, int mo
 
 void TfNyukaNippouPrint::PrintNyukaNippou(TPrintDocument &doc) const
 {
-    const TStringGrid &grid = *m_grid;
+    const TStringGrid &grid = *Grid();
     const int rows = grid.RowCount();
     const int cols = grid.ColCount();
     const float h = kTableHeight / static_cast<float>(rows);
@@ -364,7 +273,6 @@ void TfNyukaNippouPrint::PrintNyukaNippou(TPrintDocument &doc) const
     const auto rowY = [h](int r) { return static_cast<int>(kTableTop + static_cast<float>(r) * h); };
     const int headBottom = rowY(kHeadRows);
 
-    ApplyPrinterSettings(doc, m_copies);
     doc.SetOrientation(QPageLayout::Landscape);
     doc.BeginDoc();
 
@@ -375,7 +283,7 @@ void TfNyukaNippouPrint::PrintNyukaNippou(TPrintDocument &doc) const
     // printed ("入荷量月報").
     doc.SetFontSize(11);
     doc.TextRectCC(100, 500, kTop, kTableTop, FormatDateTime(QStringLiteral("gg e 年度"), PlantYearStart()));
-    doc.TextRectCC(500, 1500, kTop, kTableTop, FormatDateTime(QStringLiteral("m 月　入荷量月報"), m_frame->PlantDate()));
+    doc.TextRectCC(500, 1500, kTop, kTableTop, FormatDateTime(QStringLiteral("m 月　入荷量月報"), Frame()->PlantDate()));
 
     doc.SetFontSize(6);
     doc.Line(kTableLeft, kBottom, kTableLeft, kTableTop);
@@ -455,29 +363,4 @@ void TfNyukaNippouPrint::PrintNyukaNippou(TPrintDocument &doc) const
     }
 
     doc.EndDoc();
-}
-
-void TfNyukaNippouPrint::BuildDocument(TPrintDocument &doc) const
-{
-    doc.SetTitle(QStringLiteral("入荷量日報"));
-    PrintNyukaNippou(doc);
-}
-
-void TfNyukaNippouPrint::PrintReport()
-{
-    TPrintDocument doc;
-    BuildDocument(doc);
-    PrintAndTell(doc, m_statusBar);
-}
-
-void TfNyukaNippouPrint::PreviewReport()
-{
-    TPrintDocument doc;
-    BuildDocument(doc);
-    doc.ShowModal(this);
-}
-
-void TfNyukaNippouPrint::CopyToClipboard()
-{
-    m_grid->CopyToClipBoard();
 }

@@ -7,8 +7,9 @@
 #include "common/Currency.h"
 #include "common/Formats.h"
 #include "db/uCheckDB.h"
+#include "db/RowStores.h"
 #include "db/uFDC.h"
-#include "master/FieldLimits.h"
+#include "db/FieldLimits.h"
 #include "master/Kouseiin.h"
 #include "master/Shiiresaki.h"
 #include "master/Zairyo.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -648,8 +650,8 @@ Plan MakePlan(const DemoOptions &options)
 
 // ---- Writing ------------------------------------------------------------------------------
 
-// The entity classes work on DataPath(): point it at the new file while they store, and
-// back afterwards.
+// The entities and row stores work on DataPath(): point it at the new file while they
+// store, and back afterwards.
 class DataPathScope {
 public:
     explicit DataPathScope(const QString &file) : m_saved(DataPath()) { SetDataPath(file); }
@@ -675,9 +677,9 @@ void WriteMembers(Plan &plan)
     }
 }
 
-void WriteSuppliers(const QString &file, Plan &plan)
+void WriteSuppliers(Plan &plan)
 {
-    Fdc fdc = FdcCreate(file);
+    Fdc fdc = FdcCreate(DataPath());
     for (Supplier &supplier : plan.suppliers) {
         TShiiresaki entity;
         entity.AssignKaisyamei(supplier.name);
@@ -685,7 +687,7 @@ void WriteSuppliers(const QString &file, Plan &plan)
         entity.AtsukaiList = supplier.materials;
         for (int k : supplier.members)
             entity.KouseiList << plan.members[size_t(k)].name;
-        entity.PutData(fdc);
+        entity.PutData(&fdc);
         supplier.id = entity.ID();
     }
     // The display order, as the supplier order screen stores it.
@@ -699,15 +701,15 @@ void WriteSuppliers(const QString &file, Plan &plan)
     fdc.Commit();
 }
 
-void WriteMaterials(const QString &file, Plan &plan)
+void WriteMaterials(Plan &plan)
 {
-    Fdc fdc = FdcCreate(file);
+    Fdc fdc = FdcCreate(DataPath());
     QStringList kubunNames;
     TZairyoKubun kubun;
-    kubun.MakeList(kubunNames); // the eight classes in display order
+    kubun.MakeList(kubunNames, &fdc); // the eight classes in display order
     for (Material &material : plan.materials) {
         const QString name = Text(material.kind->kubun);
-        kubun.GetData(fdc, name);
+        kubun.GetData(name, &fdc);
         if (kubun.ID() == 0)
             throw AppError(QStringLiteral("材料区分「%1」がありません。").arg(name));
         TZairyo entity;
@@ -718,13 +720,13 @@ void WriteMaterials(const QString &file, Plan &plan)
         entity.Bunpai = material.kind->bunpai;
         const auto supplier = std::find_if(plan.suppliers.begin(), plan.suppliers.end(),
                                            [&](const Supplier &s) { return s.name == material.producer; });
-        entity.Moto->GetData(fdc, supplier->id);
-        entity.PutData(fdc);
+        entity.Moto->GetData(supplier->id, &fdc);
+        entity.PutData(&fdc);
         material.id = entity.ID();
     }
     for (ShippingName &name : plan.shipping) {
         TSyukkamei entity;
-        entity.GetData(fdc, name.name);
+        entity.GetData(name.name, &fdc);
         name.id = entity.ID();
     }
 
@@ -757,58 +759,46 @@ void WriteMaterials(const QString &file, Plan &plan)
     fdc.Commit();
 }
 
-void WriteArrivals(const QString &file, const Plan &plan)
+void WriteArrivals(const Plan &plan, const QDate &yearStart)
 {
-    Fdc fdc = FdcCreate(file);
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, Invalue) values (:B,:C,:D,:E,:F)")});
-    std::vector<Arrival> arrivals = plan.arrivals;
-    std::stable_sort(arrivals.begin(), arrivals.end(),
-                     [](const Arrival &a, const Arrival &b) { return a.day < b.day; });
-    for (const Arrival &arrival : arrivals) {
-        q.SetDate(QStringLiteral("B"), arrival.day);
-        q.SetInteger(QStringLiteral("C"), plan.members[size_t(arrival.member)].id);
-        q.SetInteger(QStringLiteral("D"), plan.suppliers[size_t(arrival.supplier)].id);
-        q.SetInteger(QStringLiteral("E"), plan.materials[size_t(arrival.material)].id);
-        q.SetFloat(QStringLiteral("F"), arrival.value);
-        q.ExecSQL();
+    // Per material, the year in one piece, as the arrivals screen stores a month.
+    std::vector<QList<TNyukaRow>> rows(plan.materials.size());
+    for (const Arrival &arrival : plan.arrivals)
+        rows[size_t(arrival.material)].append({arrival.day, plan.members[size_t(arrival.member)].id,
+                                               plan.suppliers[size_t(arrival.supplier)].id, arrival.value});
+    Fdc fdc = FdcCreate(DataPath());
+    for (size_t m = 0; m < rows.size(); ++m) {
+        std::stable_sort(rows[m].begin(), rows[m].end(),
+                         [](const TNyukaRow &a, const TNyukaRow &b) { return a.hiduke < b.hiduke; });
+        ReplaceNyuka(plan.materials[m].id, yearStart, NendoSimebi(yearStart), rows[m], &fdc);
     }
     fdc.Commit();
 }
 
-void WriteUses(const QString &file, const Plan &plan)
+void WriteUses(const Plan &plan)
 {
-    Fdc fdc = FdcCreate(file);
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("insert into ZairyoShiyou (HIduke, KID, ZID, Val) values (:A, :B, :C, :D)")});
-    for (const Use &use : plan.uses) {
-        q.SetDate(QStringLiteral("A"), use.month);
-        q.SetInteger(QStringLiteral("B"), plan.members[size_t(use.member)].id);
-        q.SetInteger(QStringLiteral("C"), use.zid < 0 ? use.zid : plan.shipping[size_t(use.zid)].id);
-        q.SetFloat(QStringLiteral("D"), use.value);
-        q.ExecSQL();
-    }
+    std::map<QDate, QList<TShiyouRow>> months;
+    for (const Use &use : plan.uses)
+        months[use.month].append({plan.members[size_t(use.member)].id,
+                                  use.zid < 0 ? use.zid : plan.shipping[size_t(use.zid)].id, use.value});
+    Fdc fdc = FdcCreate(DataPath());
+    for (const auto &[month, rows] : months)
+        ReplaceShiyou(month, rows, &fdc);
     fdc.Commit();
 }
 
-void WriteStock(const QString &file, const Plan &plan, const QDate &yearStart)
+void WriteStock(const Plan &plan, const QDate &yearStart)
 {
-    Fdc fdc = FdcCreate(file);
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("insert into Zaiko (ZairyoID, Hiduke, Stock) values (:A,:B,:C)")});
+    QList<TZaikoRow> rows;
     for (size_t g = 0; g < plan.shipping.size(); ++g)
-        for (int month = 0; month <= 12; ++month) {
-            q.SetInteger(QStringLiteral("A"), plan.shipping[g].id);
-            q.SetDate(QStringLiteral("B"), MonthAdd(yearStart, month));
-            q.SetFloat(QStringLiteral("C"), plan.stock[g][size_t(month)]);
-            q.ExecSQL();
-        }
-    fdc.Commit();
+        for (int month = 0; month <= 12; ++month)
+            rows.append({plan.shipping[g].id, MonthAdd(yearStart, month), plan.stock[g][size_t(month)]});
+    ReplaceZaiko(yearStart, MonthAdd(yearStart, 12), rows);
 }
 
-void WriteDensities(const QString &file, const Plan &plan, const QDate &yearStart)
+void WriteDensities(const Plan &plan, const QDate &yearStart)
 {
-    Fdc fdc = FdcCreate(file);
+    Fdc fdc = FdcCreate(DataPath());
     FdcQuery &q = fdc.Query();
     q.SetSql({QStringLiteral("insert into Mitsudo (Hiduke, ZairyoID, Density) values (:A, :B, :C)")});
     for (const ShippingName &name : plan.shipping) {
@@ -820,58 +810,46 @@ void WriteDensities(const QString &file, const Plan &plan, const QDate &yearStar
     fdc.Commit();
 }
 
-void WriteMeters(const QString &file, const Plan &plan, const QDate &yearStart)
+void WriteMeters(const Plan &plan, const QDate &yearStart)
 {
-    Fdc fdc = FdcCreate(file);
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("insert into Energy (Hiduke, Data) values (:A, :B)")});
-    for (int month = 0; month < 12; ++month) {
-        q.SetDate(QStringLiteral("A"), MonthAdd(yearStart, month));
-        q.SetText(QStringLiteral("B"), plan.energy[month]);
-        q.ExecSQL();
-    }
-    fdc.Commit();
+    QList<TEnergyRow> rows;
+    for (int month = 0; month < 12; ++month)
+        rows.append({MonthAdd(yearStart, month), plan.energy[month]});
+    ReplaceEnergy(yearStart, MonthAdd(yearStart, 11), rows);
 }
 
 // The previous year's shipments as the previous-year screen stores them: ID, name, Ｖ, Ｒ,
 // total and share of all members' total.
-void WritePreviousYear(const QString &file, const Plan &plan, const QDate &yearStart)
+void WritePreviousYear(const Plan &plan, const QDate &yearStart)
 {
     double all = 0;
     for (const QList<double> &year : plan.previousYear)
         all += year[0] + year[1];
-    Fdc fdc = FdcCreate(file);
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("insert into GozaiSyukka (Hiduke, KID, Data) values (:A, :B, :C)")});
+    QList<TGozaiRow> rows;
     for (size_t k = 0; k < plan.members.size(); ++k) {
         const Member &member = plan.members[k];
         const double v = plan.previousYear[k][0];
         const double r = plan.previousYear[k][1];
         const QStringList items = {QString::number(member.id), member.name, Format("%1.3n", v), Format("%1.3n", r),
                                    Format("%1.3n", v + r), Format("%1.5n", (v + r) / all)};
-        q.SetDate(QStringLiteral("A"), yearStart.addYears(-1));
-        q.SetInteger(QStringLiteral("B"), member.id);
-        q.SetText(QStringLiteral("C"), items.join(kTab));
-        q.ExecSQL();
+        rows.append({member.id, items.join(kTab)});
     }
-    fdc.Commit();
+    ReplaceGozaiSyukka(yearStart.addYears(-1), rows);
 }
 
 void Write(const QString &file, Plan &plan, const DemoOptions &options)
 {
     CheckDatabaseFile(file); // the tables and the eight classes
-    {
-        const DataPathScope scope(file);
-        WriteMembers(plan);
-        WriteSuppliers(file, plan);
-        WriteMaterials(file, plan);
-    }
-    WriteArrivals(file, plan);
-    WriteUses(file, plan);
-    WriteStock(file, plan, options.yearStart);
-    WriteDensities(file, plan, options.yearStart);
-    WriteMeters(file, plan, options.yearStart);
-    WritePreviousYear(file, plan, options.yearStart);
+    const DataPathScope scope(file);
+    WriteMembers(plan);
+    WriteSuppliers(plan);
+    WriteMaterials(plan);
+    WriteArrivals(plan, options.yearStart);
+    WriteUses(plan);
+    WriteDensities(plan, options.yearStart);
+    WriteStock(plan, options.yearStart);
+    WriteMeters(plan, options.yearStart);
+    WritePreviousYear(plan, options.yearStart);
 }
 
 } // namespace

@@ -26,8 +26,9 @@ struct DemoOptions {
 // for all thirteen month starts; unit volume masses for the year start; twelve months of
 // meter readings; and the previous year's mix shipment snapshot.
 //
-// Master rows go through the entity classes, the rest through plain inserts, one
-// transaction per table. A fixed seed: the same options give the same contents. No
+// Master rows go through the entity classes, the monthly tables through the row stores
+// the input screens save with (unit volume masses through plain inserts), one transaction
+// per table. A fixed seed: the same options give the same contents. No
 // setting is read or written; DataPath() is the same afterwards.
 //
 // Refuses (AppError) an existing file, a database on a server, and options out of range;

@@ -532,7 +532,7 @@ TEST(PreviewWindow, OpensOnTheFirstPageTurnsPagesAndCloses)
     QPointer<TPreviewWindow> window;
     {
         const TPrintDocument doc = SampleDocument();
-        window = doc.Show();
+        window = TPreviewWindow::Show(doc);
     } // the window keeps its own copy of the document
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -576,7 +576,7 @@ TEST(PreviewWindow, PrintsFromThePreviewAndShowsWhereItWent)
         shown = window->StatusText();
         QTest::keyClick(window, Qt::Key_Escape);
     });
-    doc.ShowModal(); // returns once Escape closed it
+    TPreviewWindow::ShowModal(doc); // returns once Escape closed it
 
     const QStringList files = QDir(documents.Path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);

@@ -347,7 +347,7 @@ TEST(NyukaNippouSetData, WritesIntoTheMatchingCellReplacingItsText)
     };
     for (const Case &c : cases) {
         const QString before = grid.GridText();
-        TfNyukaNippouPrint::SetData(grid, c.sum, c.mode);
+        TfNyukaNippouPrint::SetData(grid.Model(), c.sum, c.mode);
         if (c.col < 0) {
             EXPECT_EQ(grid.GridText(), before) << c.sum.a3.toStdString();
         } else {

@@ -1,6 +1,6 @@
 #pragma once
-// The widths of the text columns of the master tables, and the check every store makes
-// before it writes, so a too-long text gets a clear message instead of a database error.
+// The widths of the text columns of the schema, and the check every store makes before it
+// writes, so a too-long text gets a clear message instead of a database error.
 #include "common/AppError.h"
 
 #include <QString>
@@ -8,6 +8,8 @@
 constexpr int kNameLength = 32;  // names: materials, shipping names, classes, companies, contacts
 constexpr int kUnitLength = 16;  // units
 constexpr int kListLength = 256; // TAB-joined lists of a supplier
+constexpr int kEnergyLength = 256; // a month's meter line (Energy.Data)
+constexpr int kGozaiLength = 128;  // a member's previous-year line (GozaiSyukka.Data)
 
 // Raises an error naming the field and its limit when text is longer than limit characters.
 // Characters are counted as the database counts them (a surrogate pair is one).

@@ -1,0 +1,167 @@
+#include "input/InputScreen.h"
+
+#include "common/Acelib.h"
+#include "common/AppError.h"
+#include "db/RowStores.h"
+#include "input/Unit16.h"
+#include "platform/MessageBox.h"
+#include "platform/ScreenParts.h"
+#include "platform/StringGrid.h"
+#include "platform/Unit6.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+constexpr QSize kButtonSize(100, 36);
+
+} // namespace
+
+TInputScreen::TInputScreen(const Layout &layout, QWidget *parent) : QDialog(parent), m_closeMode(layout.close)
+{
+    if (layout.fixedSize.isValid()) {
+        SetUpScreen(this, layout.title, layout.fixedSize);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        SetUpScreen(this, layout.title);
+        setMinimumSize(640, 400);
+        resize(1024, 720);
+        setWindowState(Qt::WindowMaximized);
+    }
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *content = new QVBoxLayout;
+    content->setContentsMargins(4, 4, 0, 8);
+    content->setSpacing(4);
+    outer->addLayout(content, 1);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(16);
+    if (layout.frame != FrameMode::None) {
+        m_frame = new TFrame6(this);
+        if (layout.frame == FrameMode::ShowOnly) {
+            m_frame->PreviousButton()->hide();
+            m_frame->NextButton()->hide();
+        }
+        m_frame->BeforeStep = [this] { AskToSaveChanges(); };
+        connect(m_frame, &TFrame6::Stepped, this, Guarded(this, [this] { StepMonth(); }));
+        top->addWidget(m_frame);
+    }
+    m_topBar = new QHBoxLayout;
+    m_topBar->setSpacing(4);
+    top->addLayout(m_topBar);
+    top->addStretch(1);
+    content->addLayout(top);
+
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    m_grid = new TStringGrid(this);
+    m_grid->OnEditCellDone = [this](int col, int row) { CellEdited(col, row); };
+    m_grid->SetEditing(true);
+    middle->addWidget(m_grid, 1);
+    if (layout.rightStrip > 0)
+        middle->addSpacing(layout.rightStrip);
+    content->addLayout(middle, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(0);
+    bottom->addStretch(1);
+    if (!layout.saveCaption.isEmpty()) {
+        m_saveButton = new QPushButton(layout.saveCaption, this);
+        m_saveButton->setFixedSize(kButtonSize);
+        connect(m_saveButton, &QPushButton::clicked, this, Guarded(this, [this] { Save(); }));
+        bottom->addWidget(m_saveButton);
+        bottom->addSpacing(layout.saveFromRight - layout.closeFromRight - kButtonSize.width());
+    }
+    m_closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    m_closeButton->setFixedSize(kButtonSize);
+    connect(m_closeButton, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
+    bottom->addWidget(m_closeButton);
+    bottom->addSpacing(layout.closeFromRight - kButtonSize.width());
+    content->addLayout(bottom);
+
+    // Enter belongs to the grid (it commits a typed figure and moves down), never to a button.
+    for (QPushButton *button : {m_saveButton, m_closeButton})
+        if (button)
+            button->setAutoDefault(false);
+
+    m_statusBar = MakeStatusBar(this, layout.statusPanels, layout.statusPanelWidth, &m_panels);
+    outer->addWidget(m_statusBar);
+    m_grid->setFocus();
+}
+
+QString TInputScreen::StatusPanel(int i) const
+{
+    return m_panels.value(i) ? m_panels.value(i)->text() : QString();
+}
+
+void TInputScreen::SetStatusPanel(int i, const QString &text)
+{
+    if (QLabel *panel = m_panels.value(i))
+        panel->setText(text);
+}
+
+void TInputScreen::Load()
+{
+    MakeForm();
+    DispData();
+    CHG = false;
+}
+
+void TInputScreen::CellEdited(int, int)
+{
+    // The flag first: an edit counts as a change even when the totals cannot be worked out.
+    CHG = true;
+    Calc();
+}
+
+void TInputScreen::Save()
+{
+    PutData();
+    CHG = false;
+    AfterSave();
+}
+
+void TInputScreen::AskToSaveChanges()
+{
+    if (!CHG)
+        return;
+    if (AskToSave(this)) {
+        PutData();
+        CHG = false;
+    }
+}
+
+void TInputScreen::reject()
+{
+    try {
+        if (m_closeMode == CloseMode::AskToSave)
+            AskToSaveChanges();
+        else
+            PutData();
+    } catch (const std::exception &e) {
+        // Nothing typed is dropped: the screen stays open with the edits.
+        ShowErrorMessage(this, ErrorText(e));
+        return;
+    }
+    QDialog::reject();
+}
+
+double TInputScreen::StorableFigure(int col, int row, const QString &where) const
+{
+    const QString text = m_grid->Cells(col, row);
+    const double value = VbVal(text);
+    if (IsStorableFigure(value))
+        return value;
+    m_grid->SetCol(col);
+    m_grid->SetRow(row);
+    throw AppError(QStringLiteral("%1 の「%2」は大きすぎて保存できません。"
+                                  "直してから保存してください（保存済みのデータは変わっていません）。")
+                       .arg(where, text));
+}

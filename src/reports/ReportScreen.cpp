@@ -1,0 +1,145 @@
+#include "reports/ReportScreen.h"
+
+#include "common/PlantPeriod.h"
+#include "platform/MessageBox.h"
+#include "platform/PreviewWindow.h"
+#include "platform/PrintDocument.h"
+#include "platform/ScreenParts.h"
+#include "platform/StringGrid.h"
+#include "platform/Unit6.h"
+#include "reports/ReportCommon.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+
+namespace {
+
+QPushButton *Button(const QString &caption, int width, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setFixedSize(width, 34);
+    // Enter in the grid or the copies box never presses a button.
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TReportScreen::TReportScreen(const Layout &layout, QWidget *parent)
+    : QDialog(parent), m_documentTitle(layout.documentTitle.isEmpty() ? layout.title : layout.documentTitle)
+{
+    SetUpScreen(this, layout.title, layout.size);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 8, 0);
+    top->setSpacing(12);
+    if (layout.frame) {
+        m_frame = new TFrame6(this);
+        connect(m_frame, &TFrame6::Stepped, this, Guarded(this, [this] { Fill(); }));
+        top->addWidget(m_frame);
+    } else {
+        top->addSpacing(8);
+    }
+    m_printButton = Button(QStringLiteral("印刷"), 96, this);
+    connect(m_printButton, &QPushButton::clicked, this, Guarded(this, [this] { PrintReport(); }));
+    top->addWidget(m_printButton);
+
+    auto *copiesLabel = new QLabel(QStringLiteral("部数"), this);
+    m_copies = new QSpinBox(this);
+    m_copies->setFixedSize(64, 34);
+    copiesLabel->setBuddy(m_copies);
+    if (layout.storeCopies)
+        ConnectCopiesBox(m_copies);
+    else
+        m_copies->setRange(1, 999);
+    auto *copies = new QHBoxLayout;
+    copies->setSpacing(6);
+    copies->addWidget(copiesLabel);
+    copies->addWidget(m_copies);
+    top->addLayout(copies);
+
+    m_previewButton = Button(QStringLiteral("プレビュー"), 110, this);
+    connect(m_previewButton, &QPushButton::clicked, this, Guarded(this, [this] { PreviewReport(); }));
+    top->addWidget(m_previewButton);
+    m_topBar = new QHBoxLayout;
+    top->addLayout(m_topBar);
+    top->addStretch(1);
+    if (layout.clipboard) {
+        m_clipboardButton = Button(QStringLiteral("クリップボード"), 124, this);
+        connect(m_clipboardButton, &QPushButton::clicked, this, Guarded(this, [this] { CopyToClipboard(); }));
+        top->addWidget(m_clipboardButton);
+    }
+    auto *topStrip = new QWidget(this);
+    topStrip->setFixedHeight(64);
+    topStrip->setLayout(top);
+    outer->addWidget(topStrip);
+
+    m_grid = new TStringGrid(this);
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(8, 0, 8, 0);
+    middle->addWidget(m_grid);
+    outer->addLayout(middle, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(8, 7, 8, 7);
+    m_bottomBar = new QHBoxLayout;
+    bottom->addLayout(m_bottomBar);
+    bottom->addStretch(1);
+    m_closeButton = Button(QStringLiteral("閉じる"), 124, this);
+    connect(m_closeButton, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
+    bottom->addWidget(m_closeButton);
+    outer->addLayout(bottom);
+
+    m_statusBar = MakeStatusBar(this, layout.statusPanels, layout.statusPanelWidth);
+    outer->addWidget(m_statusBar);
+}
+
+void TReportScreen::showEvent(QShowEvent *event)
+{
+    m_copies->setValue(StoredCopies());
+    QDialog::showEvent(event);
+}
+
+void TReportScreen::Refresh()
+{
+    if (m_frame) {
+        const QDate period = PlantPeriodStart();
+        const QDate shown = m_frame->PlantDate();
+        if (!shown.isValid() || shown.year() != period.year() || shown.month() != period.month())
+            m_frame->SetDate(period);
+    }
+    Fill();
+}
+
+void TReportScreen::BuildDocument(TPrintDocument &doc) const
+{
+    doc.SetTitle(m_documentTitle);
+    ApplyPrinterSettings(doc, m_copies);
+    PrintPages(doc);
+}
+
+void TReportScreen::PrintReport()
+{
+    TPrintDocument doc;
+    BuildDocument(doc);
+    PrintAndTell(doc, m_statusBar);
+}
+
+void TReportScreen::PreviewReport()
+{
+    TPrintDocument doc;
+    BuildDocument(doc);
+    TPreviewWindow::ShowModal(doc, this);
+}
+
+void TReportScreen::CopyToClipboard()
+{
+    m_grid->CopyToClipBoard();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// What every report screen is built from: the plant-date frame (optional), "印刷", the
+// copies box "部数" backed by "プラント印刷部数", "プレビュー", "クリップボード" (optional),
+// the grid, "閉じる" and the status bar; the printer of "プラント管理プリンタ" for every
+// document. A report writes only its Part's routines: Fill (the grid for the frame's month)
+// and PrintPages (the document's pages).
+//
+// Filling runs when the screen opens (the screen's constructor calls Refresh) and after
+// every month step. "印刷" builds the document and prints it directly, saying in the
+// status bar where it went; "プレビュー" builds it and opens the preview.
+#include <QDialog>
+#include <QSize>
+#include <QString>
+
+class QHBoxLayout;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+class TFrame6;
+class TPrintDocument;
+class TStringGrid;
+
+class TReportScreen : public QDialog {
+    Q_OBJECT
+public:
+    struct Layout {
+        QString title;
+        QString documentTitle;     // the preview's and print job's title; empty: title
+        QSize size{794, 571};      // the client size
+        bool frame = true;         // the plant-date frame, stepping through the months
+        bool clipboard = false;    // "クリップボード"
+        bool storeCopies = true;   // every change of "部数" is stored
+        int statusPanels = 0;
+        int statusPanelWidth = 160;
+    };
+
+    TFrame6 *Frame() const { return m_frame; }
+    TStringGrid *Grid() const { return m_grid; }
+    QSpinBox *CopiesBox() const { return m_copies; }                  // "部数"
+    QPushButton *PrintButton() const { return m_printButton; }         // "印刷"
+    QPushButton *PreviewButton() const { return m_previewButton; }     // "プレビュー"
+    QPushButton *ClipboardButton() const { return m_clipboardButton; } // "クリップボード"
+    QPushButton *CloseButton() const { return m_closeButton; }         // "閉じる"
+    QStatusBar *StatusBar() const { return m_statusBar; }
+
+    // Fills the report for the month of "プラント期間" (the frame follows it when it
+    // shows another month): what opening the screen and a command-line export do.
+    void Refresh();
+    // The document "印刷" prints and "プレビュー" shows: its title, the printer, paper,
+    // bin of "プラント管理プリンタ" and the copies of the box, then the report's pages.
+    void BuildDocument(TPrintDocument &doc) const;
+
+    // The buttons.
+    void PrintReport();     // "印刷": straight to the printer, where it went in the status bar
+    void PreviewReport();   // "プレビュー": the preview window, until it is closed
+    void CopyToClipboard(); // "クリップボード": the whole grid as TAB/line text
+
+protected:
+    TReportScreen(const Layout &layout, QWidget *parent);
+
+    // The report's own routines: the grid for the frame's month, and the pages.
+    virtual void Fill() = 0;
+    virtual void PrintPages(TPrintDocument &doc) const = 0;
+
+    // Room for the screen's own controls: right of "プレビュー", and left of "閉じる".
+    QHBoxLayout *TopBar() const { return m_topBar; }
+    QHBoxLayout *BottomBar() const { return m_bottomBar; }
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_documentTitle;
+    TFrame6 *m_frame = nullptr;
+    TStringGrid *m_grid = nullptr;
+    QSpinBox *m_copies = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_previewButton = nullptr;
+    QPushButton *m_clipboardButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QHBoxLayout *m_topBar = nullptr;
+    QHBoxLayout *m_bottomBar = nullptr;
+};
