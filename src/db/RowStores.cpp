@@ -10,13 +10,6 @@
 
 namespace {
 
-const QString kA = QStringLiteral("A");
-const QString kB = QStringLiteral("B");
-const QString kC = QStringLiteral("C");
-const QString kD = QStringLiteral("D");
-const QString kE = QStringLiteral("E");
-const QString kF = QStringLiteral("F");
-
 const QString kUnchanged = QStringLiteral("保存済みのデータは変わっていません。");
 
 void CheckFigure(double value, const QString &where)
@@ -67,17 +60,17 @@ void ReplaceNyuka(int zairyoId, const QDate &from, const QDate &to, const QList<
     Replace<TNyukaRow>(
         session, {QStringLiteral("delete from Nyuka where (ZairyoID = :A) and (Hiduke between :B and :C)")},
         [&](FdcQuery &q) {
-            q.SetInteger(kA, zairyoId);
-            q.SetDate(kB, from);
-            q.SetDate(kC, to);
+            q.SetInteger(Param::A, zairyoId);
+            q.SetDate(Param::B, from);
+            q.SetDate(Param::C, to);
         },
         {QStringLiteral("insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, Invalue) values (:B,:C,:D,:E,:F)")},
         rows, [&](FdcQuery &q, const TNyukaRow &row) {
-            q.SetDate(kB, row.hiduke);
-            q.SetInteger(kC, row.kouseiId);
-            q.SetInteger(kD, row.shiiresakiId);
-            q.SetInteger(kE, zairyoId);
-            q.SetFloat(kF, row.inValue);
+            q.SetDate(Param::B, row.hiduke);
+            q.SetInteger(Param::C, row.kouseiId);
+            q.SetInteger(Param::D, row.shiiresakiId);
+            q.SetInteger(Param::E, zairyoId);
+            q.SetFloat(Param::F, row.inValue);
         });
 }
 
@@ -95,10 +88,10 @@ void CheckShiyou(const QDate &month, const QList<TShiyouRow> &rows)
 std::function<void(FdcQuery &, const TShiyouRow &)> BindShiyou(const QDate &month)
 {
     return [month](FdcQuery &q, const TShiyouRow &row) {
-        q.SetDate(kA, month);
-        q.SetInteger(kB, row.kid);
-        q.SetInteger(kC, row.zid);
-        q.SetFloat(kD, row.val);
+        q.SetDate(Param::A, month);
+        q.SetInteger(Param::B, row.kid);
+        q.SetInteger(Param::C, row.zid);
+        q.SetFloat(Param::D, row.val);
     };
 }
 
@@ -109,7 +102,7 @@ void ReplaceShiyou(const QDate &month, const QList<TShiyouRow> &rows, Fdc *sessi
     CheckShiyou(month, rows);
     Replace<TShiyouRow>(
         session, {QStringLiteral("delete from ZairyoShiyou where Hiduke = :A")},
-        [&](FdcQuery &q) { q.SetDate(kA, month); }, kInsertShiyou, rows, BindShiyou(month));
+        [&](FdcQuery &q) { q.SetDate(Param::A, month); }, kInsertShiyou, rows, BindShiyou(month));
 }
 
 void ReplaceShiyouColumn(const QDate &month, int zid, const QList<TShiyouRow> &rows, Fdc *session)
@@ -121,8 +114,8 @@ void ReplaceShiyouColumn(const QDate &month, int zid, const QList<TShiyouRow> &r
     Replace<TShiyouRow>(
         session, {QStringLiteral("delete from ZairyoShiyou where Hiduke = :A and ZID = :B")},
         [&](FdcQuery &q) {
-            q.SetDate(kA, month);
-            q.SetInteger(kB, zid);
+            q.SetDate(Param::A, month);
+            q.SetInteger(Param::B, zid);
         },
         kInsertShiyou, rows, BindShiyou(month));
 }
@@ -134,14 +127,14 @@ void ReplaceZaiko(const QDate &from, const QDate &to, const QList<TZaikoRow> &ro
     Replace<TZaikoRow>(
         session, {QStringLiteral("delete from Zaiko where Hiduke between :A and :B")},
         [&](FdcQuery &q) {
-            q.SetDate(kA, from);
-            q.SetDate(kB, to);
+            q.SetDate(Param::A, from);
+            q.SetDate(Param::B, to);
         },
         {QStringLiteral("insert into Zaiko (ZairyoID, Hiduke, Stock) values (:A,:B,:C)")}, rows,
         [](FdcQuery &q, const TZaikoRow &row) {
-            q.SetInteger(kA, row.zairyoId);
-            q.SetDate(kB, row.hiduke);
-            q.SetFloat(kC, row.stock);
+            q.SetInteger(Param::A, row.zairyoId);
+            q.SetDate(Param::B, row.hiduke);
+            q.SetFloat(Param::C, row.stock);
         });
 }
 
@@ -152,13 +145,13 @@ void ReplaceEnergy(const QDate &from, const QDate &to, const QList<TEnergyRow> &
     Replace<TEnergyRow>(
         session, {QStringLiteral("delete from Energy where hiduke between :A and :B")},
         [&](FdcQuery &q) {
-            q.SetDate(kA, from);
-            q.SetDate(kB, to);
+            q.SetDate(Param::A, from);
+            q.SetDate(Param::B, to);
         },
         {QStringLiteral("insert into Energy (Hiduke, Data) values (:A, :B)")}, rows,
         [](FdcQuery &q, const TEnergyRow &row) {
-            q.SetDate(kA, row.hiduke);
-            q.SetText(kB, row.data);
+            q.SetDate(Param::A, row.hiduke);
+            q.SetText(Param::B, row.data);
         });
 }
 
@@ -168,11 +161,11 @@ void ReplaceGozaiSyukka(const QDate &hiduke, const QList<TGozaiRow> &rows, Fdc *
         CheckLength(QStringLiteral("構成員 %1 の出荷量").arg(row.kid), row.data, kGozaiLength);
     Replace<TGozaiRow>(
         session, {QStringLiteral("delete from GozaiSyukka where Hiduke = :A")},
-        [&](FdcQuery &q) { q.SetDate(kA, hiduke); },
+        [&](FdcQuery &q) { q.SetDate(Param::A, hiduke); },
         {QStringLiteral("insert into GozaiSyukka (Hiduke, KID, Data) values (:A, :B, :C)")}, rows,
         [&](FdcQuery &q, const TGozaiRow &row) {
-            q.SetDate(kA, hiduke);
-            q.SetInteger(kB, row.kid);
-            q.SetText(kC, row.data);
+            q.SetDate(Param::A, hiduke);
+            q.SetInteger(Param::B, row.kid);
+            q.SetText(Param::C, row.data);
         });
 }

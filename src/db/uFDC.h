@@ -20,6 +20,17 @@
 
 class Fdc;
 
+// The names of the parameters ":A", ":B" … as the setters take them (without the colon).
+namespace Param {
+inline const QString A = QStringLiteral("A");
+inline const QString B = QStringLiteral("B");
+inline const QString C = QStringLiteral("C");
+inline const QString D = QStringLiteral("D");
+inline const QString E = QStringLiteral("E");
+inline const QString F = QStringLiteral("F");
+inline const QString G = QStringLiteral("G");
+} // namespace Param
+
 // A field of the query's current row. NULL reads as 0, empty text or the empty date.
 class FdcField {
 public:

@@ -54,6 +54,7 @@ TForm3::TForm3(QWidget *parent)
       m_zairyo(std::make_unique<TZairyo>())
 {
     auto *comboLabel = new QLabel(QStringLiteral("材料名"), this);
+    comboLabel->setFixedWidth(64);
     m_comboBox = new TDropDownBox([this] { return DropDownList(); }, this);
     m_comboBox->setFixedWidth(280);
     comboLabel->setBuddy(m_comboBox);

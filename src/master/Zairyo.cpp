@@ -5,18 +5,6 @@
 #include "db/FieldLimits.h"
 #include "master/Shiiresaki.h"
 
-namespace {
-
-const QString kA = QStringLiteral("A");
-const QString kB = QStringLiteral("B");
-const QString kC = QStringLiteral("C");
-const QString kD = QStringLiteral("D");
-const QString kE = QStringLiteral("E");
-const QString kF = QStringLiteral("F");
-const QString kG = QStringLiteral("G");
-
-} // namespace
-
 // ---- TZairyo -------------------------------------------------------------------------
 
 TZairyo::TZairyo() : Moto(std::make_unique<TShiiresaki>()) {}
@@ -47,7 +35,7 @@ void TZairyo::GetData(int id, Fdc *session)
     FdcSession s(session);
     const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select * from Zairyo where ID = :A")});
-    q->SetInteger(kA, id);
+    q->SetInteger(Param::A, id);
     q->Open();
     if (q->Eof())
         Clear();
@@ -60,7 +48,7 @@ void TZairyo::GetData(const QString &zairyomei, Fdc *session)
     FdcSession s(session);
     const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select * from Zairyo where Zairyomei = :A")});
-    q->SetText(kA, zairyomei);
+    q->SetText(Param::A, zairyomei);
     q->Open();
     if (q->Eof())
         Clear();
@@ -105,7 +93,7 @@ void TZairyo::PutData(Fdc *session)
 
     const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select * from Zairyo where Zairyomei = :A")});
-    q->SetText(kA, fZairyomei);
+    q->SetText(Param::A, fZairyomei);
     q->Open();
     if (q->Eof()) {
         q->Close();
@@ -119,13 +107,13 @@ void TZairyo::PutData(Fdc *session)
                                   "Syukkamei = :D, Bunpai = :E, UnitName = :F, MotoID= :G  where "
                                   "Zairyomei = :C")});
     }
-    q->SetInteger(kA, fID);
-    q->SetInteger(kB, ZairyoKubun);
-    q->SetText(kC, fZairyomei);
-    q->SetText(kD, Syukkamei);
-    q->SetInteger(kE, Bunpai);
-    q->SetText(kF, UnitName);
-    q->SetInteger(kG, Moto->ID());
+    q->SetInteger(Param::A, fID);
+    q->SetInteger(Param::B, ZairyoKubun);
+    q->SetText(Param::C, fZairyomei);
+    q->SetText(Param::D, Syukkamei);
+    q->SetInteger(Param::E, Bunpai);
+    q->SetText(Param::F, UnitName);
+    q->SetInteger(Param::G, Moto->ID());
     q->ExecSQL();
     s.Commit();
 }
@@ -135,7 +123,7 @@ void TZairyo::Delete(Fdc *session)
     FdcSession s(session);
     const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("delete from Zairyo where Zairyomei = :A")});
-    q->SetText(kA, fZairyomei);
+    q->SetText(Param::A, fZairyomei);
     q->ExecSQL();
     s.Commit();
 }
@@ -178,7 +166,7 @@ void TSyukkamei::GetData(const QString &zairyomei, Fdc *session)
     FdcSession s(session);
     const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select * from Syukkamei where Zairyomei = :A")});
-    q->SetText(kA, zairyomei);
+    q->SetText(Param::A, zairyomei);
     q->Open();
     if (q->Eof())
         fID = -1;
@@ -200,7 +188,7 @@ void TSyukkamei::PutData(Fdc *session)
     FdcSession s(session);
     const auto q = s.NewQuery();
     q->SetSql({QStringLiteral("select * from Syukkamei where Zairyomei = :A")});
-    q->SetText(kA, fZairyomei);
+    q->SetText(Param::A, fZairyomei);
     q->Open();
     if (q->Eof()) {
         q->Close();
@@ -211,8 +199,8 @@ void TSyukkamei::PutData(Fdc *session)
         q->Close();
         q->SetSql({QStringLiteral("update syukkamei set ID = :A, Zairyomei = :B where Zairyomei = :B")});
     }
-    q->SetInteger(kA, fID);
-    q->SetText(kB, fZairyomei);
+    q->SetInteger(Param::A, fID);
+    q->SetText(Param::B, fZairyomei);
     q->ExecSQL();
     s.Commit();
 }

@@ -22,10 +22,6 @@
 
 namespace {
 
-const QString kA = QStringLiteral("A");
-const QString kB = QStringLiteral("B");
-const QString kC = QStringLiteral("C");
-
 constexpr int kIdCol = 0;
 constexpr int kNameCol = 1;
 constexpr int kMassCol = 2;
@@ -147,7 +143,7 @@ void TfMitsudo::SetSyukkamei()
     }
 
     q.SetSql({QStringLiteral("select * from Mitsudo where hiduke = :A")});
-    q.SetDate(kA, PlantYearStart());
+    q.SetDate(Param::A, PlantYearStart());
     q.Open();
     while (!q.Eof()) {
         const int row = FindRow(QString::number(q.FieldByName(QStringLiteral("ZairyoID")).AsInteger()));
@@ -220,14 +216,14 @@ void TfMitsudo::Register()
     Fdc fdc = FdcCreate(DataPath());
     FdcQuery &q = fdc.Query();
     q.SetSql({QStringLiteral("delete from Mitsudo where hiduke = :A")});
-    q.SetDate(kA, m_date1);
+    q.SetDate(Param::A, m_date1);
     q.ExecSQL();
 
     q.SetSql({QStringLiteral("insert into Mitsudo (Hiduke, ZairyoID, Density) values (:A, :B, :C)")});
     for (const Mass &mass : masses) {
-        q.SetDate(kA, m_date1);
-        q.SetInteger(kB, mass.id);
-        q.SetFloat(kC, mass.value);
+        q.SetDate(Param::A, m_date1);
+        q.SetInteger(Param::B, mass.id);
+        q.SetFloat(Param::C, mass.value);
         q.ExecSQL();
     }
     fdc.Commit();

@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
+#include <vector>
+
 TStringGrid::TStringGrid(QWidget *parent)
     : QWidget(parent), m_model(new TStringGridModel(this)),
       m_panes(new TStringGridPanes(m_model, this))
@@ -162,14 +164,22 @@ void TStringGrid::SetDefaultRowHeight(int height)
 
 void TStringGrid::FitColumnWidths(const std::function<int(int col)> &minimum, int padding)
 {
+    const int cols = ColCount();
+    const int rows = RowCount();
+    // The cells under merges wider than one column.
+    std::vector<bool> spread(size_t(cols) * size_t(rows));
+    for (const QRect &merge : m_model->Merges())
+        if (merge.width() > 1)
+            for (int row = merge.top(); row <= merge.bottom() && row < rows; ++row)
+                for (int col = merge.left(); col <= merge.right() && col < cols; ++col)
+                    spread[size_t(row) * cols + col] = true;
+
     const QFontMetrics metrics(font());
-    for (int col = 0; col < ColCount(); ++col) {
+    for (int col = 0; col < cols; ++col) {
         int width = minimum(col);
-        for (int row = 0; row < RowCount(); ++row) {
-            if (m_model->MergeAt(col, row).width() > 1)
-                continue;
-            width = std::max(width, metrics.horizontalAdvance(Cells(col, row)) + padding);
-        }
+        for (int row = 0; row < rows; ++row)
+            if (!spread[size_t(row) * cols + col])
+                width = std::max(width, metrics.horizontalAdvance(Cells(col, row)) + padding);
         SetColWidths(col, width);
     }
 }

@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString kA = QStringLiteral("A");
-const QString kB = QStringLiteral("B");
 const QString kTotal = QStringLiteral("合計");
 const QString kYearTotal = QStringLiteral("累計");
 const QString kDateFormat = QStringLiteral("yyyy/mm/dd");
@@ -195,8 +193,8 @@ void TfNyukaNippouPrint::MakeNyukaNippou()
     const QDate from = yearInRange ? std::min(s, yearStart) : s;
     q.SetSql({QStringLiteral("select ZAIRYOID, SHIIRESAKIID, KOUSEIID, HIDUKE, INVALUE from NYUKA"),
               QStringLiteral("where HIDUKE between :A and :B")});
-    q.SetDate(kA, from);
-    q.SetDate(kB, e);
+    q.SetDate(Param::A, from);
+    q.SetDate(Param::B, e);
     q.Open();
     std::vector<TRecordSums> sums(records.size());
     while (!q.Eof()) {
