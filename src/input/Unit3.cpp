@@ -15,7 +15,6 @@
 #include "platform/StringGrid.h"
 #include "platform/Unit6.h"
 
-#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 
@@ -160,15 +159,13 @@ void TForm3::MakeForm()
         return;
     }
     grid->SetColCount(static_cast<int>(columns.size()) + 1);
-    const QFontMetrics metrics(grid->font());
     for (int k = 0; k < columns.size(); ++k) {
         const Column &c = columns[k];
         const std::array<QString, 5> texts{c.key, c.memberId, c.member, c.supplierId, c.supplier};
         for (int row = kKeyRow; row <= kSupplierRow; ++row)
             grid->SetCells(k + 1, row, texts[row]);
-        const int textWidth = qMax(metrics.horizontalAdvance(c.member), metrics.horizontalAdvance(c.supplier));
-        grid->SetColWidths(k + 1, qMax(kMinColWidth, textWidth + 16));
     }
+    grid->FitColumnWidths([](int col) { return col == 0 ? kDateColWidth : kMinColWidth; });
 }
 
 void TForm3::DispData()

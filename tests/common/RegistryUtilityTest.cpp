@@ -54,3 +54,23 @@ TEST(Settings, ChangesMadeOutsideTheProgramAreSeenAtOnce)
     EXPECT_TRUE(SettingsLocation().endsWith("/vendaro.ini"));
     EXPECT_TRUE(QFile::exists(SettingsLocation()));
 }
+
+TEST(Settings, AnOverlayKeepsItsWritesToItselfAndSeesTheStoreBeneath)
+{
+    PutKeyValue("プラント期間", "2024/04/01\t2024/04/30");
+    PutKeyValue("プラントJV名", "本社JV");
+    const QByteArray storedFile = [] {
+        QFile file(SettingsLocation());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    {
+        const TSettingsOverlay overlay;
+        PutKeyValue("プラント期間", "2024/06/01\t2024/06/30");
+        EXPECT_EQ(GetKeyValue("プラント期間"), "2024/06/01\t2024/06/30");
+        EXPECT_EQ(GetKeyValue("プラントJV名"), "本社JV");
+    }
+    EXPECT_EQ(GetKeyValue("プラント期間"), "2024/04/01\t2024/04/30");
+    QFile file(SettingsLocation());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), storedFile);
+}
