@@ -130,10 +130,25 @@ int Day(QDate d)
     return d.day();
 }
 
-double VbVal(const QString &text)
+QString HalfWidth(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) // full-width forms of the printable ASCII characters
+            c = QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3000) // ideographic space
+            c = QLatin1Char(' ');
+        else if (u == 0x2212) // minus sign
+            c = QLatin1Char('-');
+    }
+    return out;
+}
+
+std::optional<double> ReadNumber(const QString &text)
 {
     std::string kept;
-    for (QChar c : text) {
+    for (QChar c : HalfWidth(text)) {
         if (c == QLatin1Char('-') || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             kept += c.toLatin1();
     }
@@ -142,7 +157,14 @@ double VbVal(const QString &text)
     double value = 0;
     const char *end = kept.data() + kept.size();
     const auto [ptr, error] = std::from_chars(kept.data(), end, value, std::chars_format::fixed);
-    return error == std::errc() && ptr == end ? value : 0.0;
+    if (error != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+double VbVal(const QString &text)
+{
+    return ReadNumber(text).value_or(0.0);
 }
 
 int StrToInt2(const QString &text)
@@ -153,7 +175,7 @@ int StrToInt2(const QString &text)
 
 QDate VbDateValue(const QString &text)
 {
-    return ParseDate(text, true).value_or(EmptyDate());
+    return ParseDate(HalfWidth(text), true).value_or(EmptyDate());
 }
 
 QDate StrToDate(const QString &text)

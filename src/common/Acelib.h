@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // The empty date, 1899-12-30.
 QDate EmptyDate();
 
@@ -41,18 +43,28 @@ int Year(QDate d);
 int Month(QDate d);
 int Day(QDate d);
 
-// Lenient number: the minus signs, full stops and digits 0-9 of the text, in order, read
-// as a decimal number; everything else (spaces, thousands commas, units) is ignored.
-// "1,234.5" -> 1234.5, " 12 kg" -> 12. Empty text and what does not form a number ("abc",
-// "-", "1.2.3", "12-3") give 0.
+// The text with full-width letters, digits and signs (as the Japanese input method types
+// them: "１２", "－３．５", "１，２３４", "２０２４／０４／０１"), the ideographic space and the
+// minus sign "−" turned into their ASCII forms. Every reading of typed numbers and dates
+// goes through it.
+QString HalfWidth(const QString &text);
+
+// Lenient number: the minus signs, full stops and digits 0-9 of the text (after HalfWidth),
+// in order, read as a decimal number; everything else (spaces, thousands commas, units)
+// is ignored. "1,234.5" -> 1234.5, " 12 kg" -> 12, "１２" -> 12. Nothing when they do not
+// form a number: empty text, "abc", "-", "1.2.3", "12-3".
+std::optional<double> ReadNumber(const QString &text);
+
+// ReadNumber, with 0 for text that does not form a number.
 double VbVal(const QString &text);
 
 // VbVal of the text narrowed to single precision, then truncated toward zero: "2.9" -> 2,
 // "-2.9" -> -2. A value outside the int range gives 0, like any other unusable text.
 int StrToInt2(const QString &text);
 
-// Lenient date: "yyyy/mm/dd", "yyyy/m/d" or "yyyy-mm-dd", optionally followed by a time
-// "hh:mm" or "hh:mm:ss" which is dropped. Empty text and anything else give EmptyDate().
+// Lenient date (after HalfWidth): "yyyy/mm/dd", "yyyy/m/d" or "yyyy-mm-dd", optionally
+// followed by a time "hh:mm" or "hh:mm:ss" which is dropped. Empty text and anything else
+// give EmptyDate().
 QDate VbDateValue(const QString &text);
 
 // Strict short date "yyyy/mm/dd" (also "yyyy/m/d"); throws AppError for anything else.

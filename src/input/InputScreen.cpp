@@ -22,16 +22,7 @@ constexpr QSize kButtonSize(100, 36);
 
 TInputScreen::TInputScreen(const Layout &layout, QWidget *parent) : QDialog(parent), m_closeMode(layout.close)
 {
-    if (layout.fixedSize.isValid()) {
-        SetUpScreen(this, layout.title, layout.fixedSize);
-    } else {
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-        SetUpScreen(this, layout.title);
-        setMinimumSize(640, 400);
-        resize(1024, 720);
-        setWindowState(Qt::WindowMaximized);
-    }
+    SetUpResizableScreen(this, layout.title, layout.size);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -50,7 +41,12 @@ TInputScreen::TInputScreen(const Layout &layout, QWidget *parent) : QDialog(pare
             m_frame->NextButton()->hide();
         }
         m_frame->BeforeStep = [this] { AskToSaveChanges(); };
-        connect(m_frame, &TFrame6::Stepped, this, Guarded(this, [this] { StepMonth(); }));
+        connect(m_frame, &TFrame6::Stepped, this, Guarded(this, [this] {
+                    StepMonth();
+                    MarkUnreadableCells();
+                    // Back to the month's first row.
+                    m_grid->SetRow(m_grid->FixedRows());
+                }));
         top->addWidget(m_frame);
     }
     m_topBar = new QHBoxLayout;
@@ -107,18 +103,48 @@ void TInputScreen::SetStatusPanel(int i, const QString &text)
         panel->setText(text);
 }
 
+void TInputScreen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FillScreenWhenMaximized(this);
+}
+
 void TInputScreen::Load()
 {
     MakeForm();
     DispData();
     CHG = false;
+    MarkUnreadableCells();
 }
 
-void TInputScreen::CellEdited(int, int)
+void TInputScreen::CellEdited(int col, int row)
 {
+    const QString typed = m_grid->Cells(col, row);
+    if (const QString ascii = HalfWidth(typed); ascii != typed)
+        m_grid->SetCells(col, row, ascii);
     // The flag first: an edit counts as a change even when the totals cannot be worked out.
     CHG = true;
+    MarkUnreadable(col, row);
     Calc();
+}
+
+bool TInputScreen::IsFigureCell(int col, int row) const
+{
+    return m_grid->Editing() && m_grid->Model().IsWritable(col, row);
+}
+
+void TInputScreen::MarkUnreadable(int col, int row)
+{
+    const QString text = m_grid->Cells(col, row);
+    const bool unreadable = IsFigureCell(col, row) && !text.trimmed().isEmpty() && !ReadNumber(text);
+    m_grid->SetCellBackground(col, row, unreadable ? QColor(255, 150, 150) : QColor());
+}
+
+void TInputScreen::MarkUnreadableCells()
+{
+    for (int row = m_grid->FixedRows(); row < m_grid->RowCount(); ++row)
+        for (int col = m_grid->FixedCols(); col < m_grid->ColCount(); ++col)
+            MarkUnreadable(col, row);
 }
 
 void TInputScreen::Save()
@@ -126,6 +152,7 @@ void TInputScreen::Save()
     PutData();
     CHG = false;
     AfterSave();
+    MarkUnreadableCells();
 }
 
 void TInputScreen::AskToSaveChanges()

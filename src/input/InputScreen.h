@@ -9,6 +9,11 @@
 // runs them: on opening (Load, called by the screen's constructor), on a month step, on
 // "保存"/"登録" and when the screen closes. A failed save shows why and loses nothing: the
 // month step or the close is cancelled, the typed figures stay and CHG stays set.
+//
+// Figures typed in the Japanese input mode ("１２") are taken as their ASCII forms, and a
+// cell whose text does not read as a number (what a save would store as 0) shows a red
+// background until it is corrected. The window opens at the screen's own size (or
+// maximised) and can be resized and maximised, the grid taking the room.
 #include <QDialog>
 #include <QSize>
 #include <QString>
@@ -37,7 +42,7 @@ public:
         FrameMode frame = FrameMode::Stepping;
         QString saveCaption;        // "保存" or "登録"; empty for no save button
         CloseMode close = CloseMode::AskToSave;
-        QSize fixedSize;            // the client size; invalid: opens maximised, resizable
+        QSize size;                 // the client size it opens at; invalid: opens maximised
         int saveFromRight = 231;    // left edges of the buttons, from the window's right edge
         int closeFromRight = 125;
         int rightStrip = 0;         // an empty strip right of the grid
@@ -49,6 +54,7 @@ public:
     TStringGrid *Grid() const { return m_grid; }
     QPushButton *SaveButton() const { return m_saveButton; }
     QPushButton *CloseButton() const { return m_closeButton; }
+    QStatusBar *StatusBar() const { return m_statusBar; }
     QString StatusPanel(int i) const;
     // True when a cell was edited since the month was last shown or saved.
     bool Changed() const { return CHG; }
@@ -83,8 +89,14 @@ protected:
     virtual void StepMonth() { Load(); }
     // After a save by the button.
     virtual void AfterSave() {}
-    // A cell edit ended: CHG true, then Calc.
+    // A cell edit ended: the text in ASCII form, CHG true, then Calc.
     virtual void CellEdited(int col, int row);
+    // Whether the cell holds a figure (marked red when it does not read as a number):
+    // every cell the user can type into, unless the screen says otherwise.
+    virtual bool IsFigureCell(int col, int row) const;
+    // Marks (or unmarks) the figure cells that do not read as a number.
+    void MarkUnreadable(int col, int row);
+    void MarkUnreadableCells();
 
     // The cell's text as a number (VbVal), refused when it cannot be stored: the cell
     // becomes current and AppError names it (where, e.g. "2024/04/05 東邦建設・山田砕石")
@@ -92,6 +104,8 @@ protected:
     double StorableFigure(int col, int row, const QString &where) const;
 
     bool CHG = false;
+
+    void showEvent(QShowEvent *event) override;
 
 private:
     TFrame6 *m_frame = nullptr;

@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QStatusBar>
 
 #include <array>
 
@@ -68,6 +69,7 @@ TForm3::TForm3(QWidget *parent)
     grid->SetRowCount(kFirstDayRow + 1);
     grid->SetFixedRows(kFirstDayRow);
     grid->SetFixedCols(1);
+    grid->SetFooterRows(1); // "月計" stays in view while the days scroll
     grid->SetColWidths(0, kDateColWidth);
     for (int row : {kKeyRow, kMemberIdRow, kSupplierIdRow})
         grid->SetRowHeights(row, 0);
@@ -86,6 +88,22 @@ TForm3::TForm3(QWidget *parent)
 }
 
 TForm3::~TForm3() = default;
+
+void TForm3::SayWhatToRegisterFirst(bool noMember, bool noMaterial, bool noSupplier)
+{
+    QStringList missing;
+    if (noMember)
+        missing << QStringLiteral("「JV構成員」");
+    if (noMaterial)
+        missing << QStringLiteral("「材料名」");
+    if (noSupplier)
+        missing << QStringLiteral("「仕入先」");
+    if (missing.isEmpty())
+        StatusBar()->clearMessage();
+    else
+        StatusBar()->showMessage(QStringLiteral("入荷を入力するには、先にメインメニューのデータで %1 を登録してください。")
+                                     .arg(missing.join(QStringLiteral("、"))));
+}
 
 int TForm3::DayCount() const
 {
@@ -127,7 +145,9 @@ void TForm3::MakeForm()
     QList<Column> columns;
     q.SetSql({QStringLiteral("select * from Shiiresaki")});
     q.Open();
+    bool anySupplier = false;
     while (!q.Eof()) {
+        anySupplier = true;
         if (Occurs(name, q.FieldByName(QStringLiteral("HinmokuList")).AsString())) {
             const QString kousei = q.FieldByName(QStringLiteral("KouseiList")).AsString();
             const int supplierOrd = q.FieldByName(QStringLiteral("Ord")).AsInteger();
@@ -144,6 +164,7 @@ void TForm3::MakeForm()
         q.Next();
     }
     q.Close();
+    SayWhatToRegisterFirst(members.isEmpty(), name.isEmpty() && m_zairyo->ID() == 0, !anySupplier);
 
     // Exchange sort on the key texts: equal keys keep the order this sort leaves them in.
     for (int i = 0; i + 1 < columns.size(); ++i)

@@ -50,6 +50,8 @@ public:
 
 private:
     int DayCount() const; // the day rows of the grid
+    // The status bar names the master data still missing for any column to exist.
+    void SayWhatToRegisterFirst(bool noMember, bool noMaterial, bool noSupplier);
 
     std::unique_ptr<TZairyo> m_zairyo;
     // The material box's text the grid was last built for.

@@ -2,6 +2,8 @@
 #include "platform/ScreenParts.h"
 
 #include <QLabel>
+#include <QScreen>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QWidget>
@@ -19,6 +21,33 @@ void SetUpScreen(QWidget *screen, const QString &title, QSize fixedClientSize)
     screen->setFont(ScreenFont());
     if (fixedClientSize.isValid())
         screen->setFixedSize(fixedClientSize);
+}
+
+void SetUpResizableScreen(QWidget *screen, const QString &title, QSize size)
+{
+    screen->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    SetUpScreen(screen, title);
+    if (size.isValid()) {
+        screen->resize(size);
+        screen->setMinimumSize(size.boundedTo(QSize(640, 400)));
+    } else {
+        screen->setMinimumSize(640, 400);
+        screen->resize(1024, 720);
+        screen->setWindowState(Qt::WindowMaximized);
+    }
+}
+
+void FillScreenWhenMaximized(QWidget *screen)
+{
+    QTimer::singleShot(0, screen, [screen] {
+        const QScreen *display = screen->screen();
+        if (!display || !(screen->windowState() & Qt::WindowMaximized))
+            return;
+        const QRect available = display->availableGeometry();
+        if (screen->frameGeometry().size() != available.size())
+            screen->setGeometry(available);
+    });
 }
 
 QStatusBar *MakeStatusBar(QWidget *parent, int panelCount, int panelWidth, QList<QLabel *> *panels)

@@ -17,6 +17,13 @@ QFont ScreenFont();
 // Gives screen its title and the screen font, and the fixed client size when one is given.
 void SetUpScreen(QWidget *screen, const QString &title, QSize fixedClientSize = {});
 
+// Gives screen its title and the screen font, the client size it opens at (invalid:
+// maximised), and lets the user resize and maximise it.
+void SetUpResizableScreen(QWidget *screen, const QString &title, QSize size);
+// A screen shown maximised fills the screen's available area also where no window manager
+// maximises it (a bare X display). Call from its showEvent.
+void FillScreenWhenMaximized(QWidget *screen);
+
 // A status bar without a size grip holding panelCount panels (sunken labels) of
 // panelWidth each; the panels are appended to *panels when given. The bar is not placed:
 // put it into a layout, or along the bottom with PlaceAtBottom.

@@ -108,6 +108,11 @@ void TStringGrid::SetFixedRows(int count)
     m_panes->Refresh();
 }
 
+void TStringGrid::SetFooterRows(int count)
+{
+    m_panes->SetFooterRows(count);
+}
+
 int TStringGrid::FixedCols() const
 {
     return m_model->FixedCols();
@@ -212,6 +217,7 @@ int TStringGrid::Row() const
 void TStringGrid::SetRow(int row)
 {
     Body()->MoveTo(m_model->index(row, Col()));
+    Body()->scrollTo(Body()->currentIndex());
 }
 
 int TStringGrid::Col() const
@@ -223,6 +229,7 @@ int TStringGrid::Col() const
 void TStringGrid::SetCol(int col)
 {
     Body()->MoveTo(m_model->index(Row(), col));
+    Body()->scrollTo(Body()->currentIndex());
 }
 
 void TStringGrid::CopyToClipBoard() const

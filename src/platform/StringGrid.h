@@ -62,6 +62,9 @@ public:
     // At most the column (row) count.
     int FixedRows() const;
     void SetFixedRows(int count);
+    // The last count rows (a total row) stay in view along the bottom while the rows above
+    // them scroll; they stay ordinary cells otherwise (selected and edited as any other).
+    void SetFooterRows(int count);
     int FixedCols() const;
     void SetFixedCols(int count);
 
@@ -90,7 +93,8 @@ public:
     // Empties every cell and removes every merge, colour and lock.
     void Clear();
 
-    // The current cell; never a fixed cell. Moving there ends an open edit (committed).
+    // The current cell; never a fixed cell. Moving there ends an open edit (committed) and
+    // scrolls the cell into view.
     int Row() const;
     void SetRow(int row);
     int Col() const;

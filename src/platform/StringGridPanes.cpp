@@ -28,6 +28,10 @@ TStringGridPanes::TStringGridPanes(TStringGridModel *model, QWidget *parent)
     m_cols->setObjectName(QStringLiteral("frozenCols"));
     m_corner = new TStringGridPane(model, m_body);
     m_corner->setObjectName(QStringLiteral("frozenCorner"));
+    m_footer = new TStringGridPane(model, m_body);
+    m_footer->setObjectName(QStringLiteral("footer"));
+    m_footerCorner = new TStringGridPane(model, m_body);
+    m_footerCorner->setObjectName(QStringLiteral("footerCorner"));
 
     connect(model, &TStringGridModel::MergesChanged, this, &TStringGridPanes::ApplyMerges);
     connect(m_body, &TStringGridBody::GeometriesUpdated, this, &TStringGridPanes::Layout);
@@ -41,7 +45,7 @@ TStringGridPanes::TStringGridPanes(TStringGridModel *model, QWidget *parent)
 
 QList<QTableView *> TStringGridPanes::Views() const
 {
-    return {m_body, m_rows, m_cols, m_corner};
+    return {m_body, m_rows, m_cols, m_corner, m_footer, m_footerCorner};
 }
 
 void TStringGridPanes::SetColumnWidth(int col, int width)
@@ -78,6 +82,12 @@ void TStringGridPanes::SetDefaultRowHeight(int height)
     Refresh();
 }
 
+void TStringGridPanes::SetFooterRows(int count)
+{
+    m_body->SetFooterRows(count);
+    Refresh();
+}
+
 void TStringGridPanes::Refresh()
 {
     m_body->RefreshGeometries(); // which lays the panes out again
@@ -107,6 +117,16 @@ void TStringGridPanes::ApplyMerges(const QList<QRect> &removed, const QList<QRec
 
 void TStringGridPanes::Sync()
 {
+    const QRect viewport = m_body->viewport()->geometry();
+    const int footer = m_body->AtBottom() ? 0 : m_body->FooterHeight();
+    const QRect footerArea(viewport.left(), viewport.bottom() + 1 - footer, viewport.width(), footer);
+    Place(m_footer, footerArea);
+    Place(m_footerCorner, QRect(footerArea.topLeft(), QSize(m_body->FrozenSize().width(), footer)));
+    for (TStringGridPane *pane : {m_footer, m_footerCorner})
+        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    m_footer->horizontalScrollBar()->setValue(m_body->horizontalScrollBar()->value());
+    m_footerCorner->horizontalScrollBar()->setValue(0);
+
     m_rows->horizontalScrollBar()->setValue(m_body->horizontalScrollBar()->value());
     m_rows->verticalScrollBar()->setValue(0);
     m_cols->horizontalScrollBar()->setValue(0);

@@ -8,6 +8,12 @@
 // cells it shows, so every cell under it is a fixed cell, and the body keeps the current
 // cell clear of them when it scrolls.
 //
+// Footer rows (a total row) are kept in view the same way along the bottom: a pane shows
+// them there, scrolled sideways with the body, with a corner of its own for the fixed
+// columns, while the body is not scrolled to its end; at the end the body shows them in
+// their place and the footer panes step aside, so a footer cell is selected and edited in
+// the body like any other.
+//
 // Column widths, row heights, hidden rows and columns and merged areas are set on all four
 // tables alike; the selection (and so the current cell) is shared.
 #include <QList>
@@ -38,6 +44,7 @@ public:
 
     // After the fixed counts or the grid's size changed: scroll ranges and panes follow.
     void Refresh();
+    void SetFooterRows(int count);
 
 private:
     // Fits the panes to the body's viewport and the fixed cells, and scrolls them with it.
@@ -49,4 +56,6 @@ private:
     TStringGridPane *m_rows;
     TStringGridPane *m_cols;
     TStringGridPane *m_corner;
+    TStringGridPane *m_footer;
+    TStringGridPane *m_footerCorner;
 };

@@ -122,6 +122,24 @@ QSize TStringGridBody::FrozenSize() const
     return QSize(std::min(width, viewport()->width()), std::min(height, viewport()->height()));
 }
 
+int TStringGridBody::FooterHeight() const
+{
+    int height = 0;
+    for (int row = std::max(model()->rowCount() - m_footerRows, 0); row < model()->rowCount(); ++row)
+        height += rowHeight(row);
+    return std::min(height, std::max(viewport()->height() - FrozenSize().height(), 0));
+}
+
+bool TStringGridBody::InFooter(int row) const
+{
+    return m_footerRows > 0 && row >= model()->rowCount() - m_footerRows;
+}
+
+bool TStringGridBody::AtBottom() const
+{
+    return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+}
+
 void TStringGridBody::MoveTo(const QModelIndex &index)
 {
     if (!index.isValid() || GridModel()->IsFixed(index.column(), index.row()))
@@ -181,9 +199,11 @@ void TStringGridBody::scrollTo(const QModelIndex &index, ScrollHint)
     if (index.column() >= GridModel()->FixedCols())
         ScrollInto(horizontalScrollBar(), horizontalHeader(), cell.left(), cell.right(),
                    frozen.width(), area.right());
-    if (index.row() >= GridModel()->FixedRows())
+    if (InFooter(index.row()))
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum()); // where the body shows it
+    else if (index.row() >= GridModel()->FixedRows())
         ScrollInto(verticalScrollBar(), verticalHeader(), cell.top(), cell.bottom(),
-                   frozen.height(), area.bottom());
+                   frozen.height(), area.bottom() - FooterHeight());
 }
 
 bool TStringGridBody::Enterable(int col, int row) const
@@ -471,4 +491,25 @@ TStringGridPane::TStringGridPane(TStringGridModel *model, TStringGridBody *body)
 void TStringGridPane::wheelEvent(QWheelEvent *event)
 {
     QCoreApplication::sendEvent(m_body->viewport(), event);
+}
+
+void TStringGridPane::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || GridModel()->IsFixed(index.column(), index.row()))
+        return TStringGridTable::mousePressEvent(event);
+    m_body->setFocus();
+    m_body->MoveTo(index);
+    m_body->scrollTo(index);
+    event->accept();
+}
+
+void TStringGridPane::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || GridModel()->IsFixed(index.column(), index.row()))
+        return TStringGridTable::mouseDoubleClickEvent(event);
+    mousePressEvent(event);
+    m_body->QAbstractItemView::edit(m_body->currentIndex());
+    event->accept();
 }

@@ -45,6 +45,14 @@ public:
     // The part of the viewport the frozen panes cover: the shown width of the fixed
     // columns and height of the fixed rows.
     QSize FrozenSize() const;
+    // The last rows kept in view at the bottom while the others scroll (a total row), and
+    // the height they take there.
+    int FooterRows() const { return m_footerRows; }
+    void SetFooterRows(int count) { m_footerRows = count; }
+    int FooterHeight() const;
+    bool InFooter(int row) const;
+    // Whether the body is scrolled to its end, where it shows the footer rows itself.
+    bool AtBottom() const;
     // Makes the cell (the top-left cell of its merged area) current and selects it alone;
     // fixed cells are refused.
     void MoveTo(const QModelIndex &index);
@@ -101,12 +109,14 @@ private:
     QModelIndex Page(const QModelIndex &from, int dRow) const;
     void MoveByKey(Qt::Key key);
 
+    int m_footerRows = 0;
     bool m_composing = false;
     bool m_committed = false;
     QPersistentModelIndex m_edited;
 };
 
 // A frozen pane: never takes the focus, never scrolls by itself; the wheel turns the body.
+// A press on a cell the user may select (in the footer) selects it in the body.
 class TStringGridPane : public TStringGridTable {
     Q_OBJECT
 public:
@@ -116,6 +126,8 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     TStringGridBody *m_body;

@@ -31,7 +31,7 @@ QPushButton *Button(const QString &caption, int width, QWidget *parent)
 TReportScreen::TReportScreen(const Layout &layout, QWidget *parent)
     : QDialog(parent), m_documentTitle(layout.documentTitle.isEmpty() ? layout.title : layout.documentTitle)
 {
-    SetUpScreen(this, layout.title, layout.size);
+    SetUpResizableScreen(this, layout.title, layout.size);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -105,6 +105,7 @@ void TReportScreen::showEvent(QShowEvent *event)
 {
     m_copies->setValue(StoredCopies());
     QDialog::showEvent(event);
+    FillScreenWhenMaximized(this);
 }
 
 void TReportScreen::Refresh()

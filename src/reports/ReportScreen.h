@@ -8,6 +8,9 @@
 // Filling runs when the screen opens (the screen's constructor calls Refresh) and after
 // every month step. "印刷" builds the document and prints it directly, saying in the
 // status bar where it went; "プレビュー" builds it and opens the preview.
+//
+// The window opens at the report's own size and can be resized and maximised: the grid
+// takes the room.
 #include <QDialog>
 #include <QSize>
 #include <QString>
@@ -26,7 +29,8 @@ public:
     struct Layout {
         QString title;
         QString documentTitle;     // the preview's and print job's title; empty: title
-        QSize size{794, 571};      // the client size
+        QSize size{794, 571};      // the client size it opens at (it can be resized and
+                                   // maximised, the grid taking the room); invalid: maximised
         bool frame = true;         // the plant-date frame, stepping through the months
         bool clipboard = false;    // "クリップボード"
         bool storeCopies = true;   // every change of "部数" is stored

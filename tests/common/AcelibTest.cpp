@@ -150,10 +150,18 @@ TEST(VbVal, ReadsTheDigitsSignAndPointOfAnyText)
         {"1.2.3", 0},
         {"12-3", 0},
         {"--5", 0},
+        // As the Japanese input method types them.
+        {"１２", 12},
+        {"－３．５", -3.5},
+        {"１，２３４", 1234},
+        {"−７", -7},
+        {"　８　ｔ", 8},
+        {"１２ー３", 123}, // the long vowel mark is no minus sign: dropped like a unit
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(VbVal(QString::fromUtf8(c.text)), c.expected);
+        EXPECT_EQ(ReadNumber(QString::fromUtf8(c.text)).has_value(), c.expected != 0); // no case reads as 0
     }
 }
 
@@ -171,6 +179,8 @@ TEST(StrToInt2, TruncatesTheSinglePrecisionValue)
         {"1,000部", 1000},
         {"16777217", 16777216}, // the nearest single precision value
         {"99999999999", 0},     // beyond int: unusable like any bad text
+        {"７", 7},
+        {"－２．９", -2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -199,6 +209,7 @@ TEST(VbDateValue, ParsesShortDatesAndGivesTheEmptyDateForAnythingElse)
         {"24/04/01", EmptyDate()},
         {"2024/04/01 25:00", EmptyDate()},
         {"2024/04/01x", EmptyDate()},
+        {"２０２４／０４／０１", april1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -18,6 +18,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -554,4 +557,68 @@ TEST_F(ArrivalsInput, SavesTheMonthItShowsNotTheStoredPeriod)
 
     QTest::mouseClick(form.SaveButton(), Qt::LeftButton);
     EXPECT_EQ(Stored(kSaiseki6), kSaiseki6Stored + QStringList{"2024/06/03 1/1 6"});
+}
+
+// Figures as the Japanese input method types them are stored as the numbers they are; a
+// cell that does not read as a number shows red until it is corrected.
+TEST_F(ArrivalsInput, FullWidthFiguresCountAndUnreadableCellsShowRed)
+{
+    TForm3 form;
+    Activate(form);
+    TStringGrid *grid = form.Grid();
+    grid->setFocus();
+    grid->SetCol(1);
+    grid->SetRow(kDay1 + 2);
+    QGuiApplication::clipboard()->setText("１２\tabc\n－３．５\t１，２３４\n");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_EQ(grid->Cells(1, kDay1 + 2), "12");
+    EXPECT_EQ(grid->Cells(1, kDay1 + 3), "-3.5");
+    EXPECT_EQ(grid->Cells(2, kDay1 + 3), "1,234");
+    const int total = grid->RowCount() - 1;
+    EXPECT_EQ(grid->Cells(1, total), "19.00"); // 10.50 on the 1st, 12 and -3.5
+    const QColor red = grid->CellBackground(2, kDay1 + 2);
+    EXPECT_TRUE(red.isValid());
+    EXPECT_GT(red.red(), red.green());
+    for (const QPoint cell : {QPoint(1, kDay1 + 2), QPoint(1, kDay1 + 3), QPoint(2, kDay1 + 3), QPoint(1, kDay1)})
+        EXPECT_FALSE(grid->CellBackground(cell.x(), cell.y()).isValid());
+
+    Type(form, 2, kDay1 + 2, "4");
+    EXPECT_FALSE(grid->CellBackground(2, kDay1 + 2).isValid());
+    QTest::mouseClick(form.SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(Stored(kSaiseki6), (QStringList{"2024/03/31 1/1 99.9", "2024/04/01 1/1 10.5", "2024/04/01 2/1 20.25",
+                                              "2024/04/01 2/2 5", "2024/04/03 1/1 12", "2024/04/03 2/1 4",
+                                              "2024/04/04 1/1 -3.5", "2024/04/04 2/1 1234", "2024/05/01 1/1 3"}));
+}
+
+// The total row stays in view while the days scroll, and a month step goes back to the
+// first day.
+TEST_F(ArrivalsInput, TheTotalRowStaysInViewAndAStepGoesBackToTheFirstDay)
+{
+    TForm3 form;
+    form.resize(1024, 500);
+    Activate(form);
+    TStringGrid *grid = form.Grid();
+    auto *footer = grid->findChild<QAbstractItemView *>("footer");
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(footer->isVisible());
+    grid->SetRow(kDay1 + 25);
+    EXPECT_TRUE(footer->isVisible());
+
+    QTest::mouseClick(form.Frame()->NextButton(), Qt::LeftButton);
+    EXPECT_EQ(grid->Row(), kDay1);
+    auto *body = grid->findChild<QAbstractItemView *>("body");
+    EXPECT_EQ(body->verticalScrollBar()->value(), 0);
+}
+
+// With nothing registered yet the screen says what to register first.
+TEST(ArrivalsInputFirstStart, SaysWhatToRegisterFirst)
+{
+    TestEnv::ResetSettings();
+    TestEnv::UseNewDatabase("empty");
+    PutKeyValue("プラント期間", "2024/04/01\t2024/04/30");
+    TForm3 form;
+    const QString message = form.StatusBar()->currentMessage();
+    for (const char *what : {"JV構成員", "材料名", "仕入先"})
+        EXPECT_TRUE(message.contains(what)) << message.toStdString();
 }

@@ -606,3 +606,47 @@ TEST_F(StringGridInput, FrozenPanesStayInStepWithTheBody)
     EXPECT_EQ(body->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(body->verticalScrollBar()->value(), 0);
 }
+
+TEST_F(StringGridInput, AFooterRowStaysInViewWhileTheRowsAboveItScroll)
+{
+    grid.SetColCount(20);
+    grid.SetRowCount(40);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    grid.SetFooterRows(1);
+    FillAddresses(grid);
+    QApplication::processEvents();
+    QTableView *footer = View(grid, "footer");
+    QTableView *footerCorner = View(grid, "footerCorner");
+    const QRect viewport = body->viewport()->geometry();
+    const auto lastRowShown = [&](QTableView *view) {
+        const QRect cell = view->visualRect(view->model()->index(39, 1));
+        return cell.isValid() && view->viewport()->rect().contains(cell);
+    };
+
+    // At the top the pane shows the last row along the bottom, sideways in step.
+    ASSERT_TRUE(footer->isVisible());
+    EXPECT_EQ(footer->geometry(), QRect(viewport.left(), viewport.bottom() + 1 - 24, viewport.width(), 24));
+    EXPECT_EQ(footerCorner->geometry().size(), QSize(64, 24));
+    EXPECT_TRUE(lastRowShown(footer));
+    body->horizontalScrollBar()->setValue(200);
+    EXPECT_EQ(footer->horizontalScrollBar()->value(), 200);
+
+    // A row just above the footer is scrolled clear of it.
+    GoTo(3, 20);
+    EXPECT_LE(body->visualRect(body->currentIndex()).bottom(), viewport.height() - 1 - 24);
+
+    // A press on the footer makes its cell current in the body, which scrolls to its end
+    // and shows the row in its place; the pane steps aside and the cell is edited there.
+    body->horizontalScrollBar()->setValue(0);
+    QTest::mouseClick(footer->viewport(), Qt::LeftButton, {}, footer->visualRect(footer->model()->index(39, 2)).center());
+    EXPECT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(2, 39));
+    EXPECT_FALSE(footer->isVisible());
+    Type("7");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid.Cells(2, 39), "7");
+
+    // Back up: the pane returns.
+    GoTo(2, 1);
+    EXPECT_TRUE(footer->isVisible());
+}
