@@ -82,11 +82,6 @@ TInputScreen::TInputScreen(const Layout &layout, QWidget *parent) : QDialog(pare
     bottom->addSpacing(layout.closeFromRight - kButtonSize.width());
     content->addLayout(bottom);
 
-    // Enter belongs to the grid (it commits a typed figure and moves down), never to a button.
-    for (QPushButton *button : {m_saveButton, m_closeButton})
-        if (button)
-            button->setAutoDefault(false);
-
     m_statusBar = MakeStatusBar(this, layout.statusPanels, layout.statusPanelWidth, &m_panels);
     outer->addWidget(m_statusBar);
     m_grid->setFocus();

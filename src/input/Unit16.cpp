@@ -47,7 +47,6 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
 
     m_no = new QPushButton(QStringLiteral("いいえ"), this);
     m_no->setGeometry(380, 66, 100, 36);
-    m_no->setAutoDefault(false);
     connect(m_no, &QPushButton::clicked, this, &QDialog::reject);
 
     if (QWidget *main = OutermostWindow(parent)) {

@@ -137,11 +137,6 @@ void TfEditKouseiin::BuildLayout()
     m_closeButton->setGeometry(516, listTop + 166, 92, 34);
     connect(m_closeButton, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
 
-    // Return in a box must not press a button of its own accord.
-    for (QPushButton *button :
-         {m_upButton, m_downButton, m_storeButton, m_registerButton, m_closeButton})
-        button->setAutoDefault(false);
-
     PlaceAtBottom(MakeStatusBar(this, 3, 120, &m_panels));
 
     setTabOrder(m_jvNameEdit, m_startMonthEdit);

@@ -106,10 +106,6 @@ void TfMitsudo::BuildLayout()
     m_closeButton->setGeometry(224, 412, 100, 32);
     connect(m_closeButton, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
 
-    // Enter belongs to the grid (it commits a typed mass and moves down), never to a button.
-    for (QPushButton *button : {m_registerButton, m_closeButton})
-        button->setAutoDefault(false);
-
     m_statusBar = MakeStatusBar(this, 0, 0);
     const int statusHeight = m_statusBar->sizeHint().height();
     const int needed = m_registerButton->y() + m_registerButton->height() + 8 + statusHeight;

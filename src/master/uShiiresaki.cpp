@@ -151,11 +151,6 @@ void TfShiiresaki::BuildLayout()
     m_closeButton->setGeometry(456, buttonTop, 96, 34);
     connect(m_closeButton, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
 
-    // Return in a box must not press a button of its own accord.
-    for (QPushButton *button : {m_addMaterialButton, m_removeMaterialButton, m_addMemberButton,
-                                m_removeMemberButton, m_registerButton, m_closeButton})
-        button->setAutoDefault(false);
-
     PlaceAtBottom(MakeStatusBar(this, 3, 120, &m_panels));
 
     setTabOrder(m_nameBox, m_contactEdit);
@@ -337,11 +332,7 @@ void TForm4::BuildLayout()
 
     m_registerButton = new QPushButton(QStringLiteral("登録"), this);
     m_registerButton->setGeometry(width() - 116, listBottom + 11, 100, 34);
-    connect(m_registerButton, &QPushButton::clicked, this, Guarded(this, [this] { Register(); }));
-
-    for (QPushButton *button : {m_upButton, m_downButton, m_registerButton})
-        button->setAutoDefault(false);
-}
+    connect(m_registerButton, &QPushButton::clicked, this, Guarded(this, [this] { Register(); }));}
 
 void TForm4::FormShow()
 {

@@ -81,11 +81,6 @@ void TfZairyoKubun::BuildLayout()
     m_addButton->setGeometry(arrows, m_nameEdit->y(), 90, m_nameEdit->height());
     connect(m_addButton, &QPushButton::clicked, this, Guarded(this, [this] { AddOrReplace(); }));
 
-    // Enter in the name field must not press "登録" (which closes) or "行削除".
-    for (QPushButton *button : {m_upButton, m_downButton, m_deleteRowButton, m_registerButton,
-                                m_closeButton, m_addButton})
-        button->setAutoDefault(false);
-
     m_statusBar = MakeStatusBar(this, 3, 136, &m_panels);
     // The client area is 440 x 258; it grows only when the fonts at hand need more room
     // for the name field above the status bar.

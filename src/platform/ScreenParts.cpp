@@ -10,7 +10,8 @@
 
 QFont ScreenFont()
 {
-    QFont font(QStringLiteral("Tahoma"));
+    // One Japanese face with proportional Latin letters and digits for every text.
+    QFont font(QStringLiteral("IPAPGothic"));
     font.setPixelSize(15);
     return font;
 }

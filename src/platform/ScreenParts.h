@@ -11,7 +11,7 @@ class QStatusBar;
 class QTreeWidget;
 class QWidget;
 
-// The font of every screen: Tahoma at 15 pixels.
+// The font of every screen: IPA P Gothic at 15 pixels.
 QFont ScreenFont();
 
 // Gives screen its title and the screen font, and the fixed client size when one is given.

@@ -21,8 +21,6 @@ QPushButton *Button(const QString &caption, int width, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setFixedSize(width, 34);
-    // Enter in the grid or the copies box never presses a button.
-    button->setAutoDefault(false);
     return button;
 }
 

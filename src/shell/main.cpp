@@ -1,8 +1,9 @@
 // The program's entry: the main menu, or a command-line run when options are given.
 #include "db/Engine.h"
+#include "platform/ScreenRules.h"
 #include "shell/Application.h"
-#include "tools/CommandLine.h"
 #include "shell/uMain.h"
+#include "tools/CommandLine.h"
 
 int main(int argc, char **argv)
 {
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     if (commandLine)
         return RunCommandLine(app.arguments());
 
+    InstallScreenRules(app);
     TfMain window;
     window.show();
     return app.exec();

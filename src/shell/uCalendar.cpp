@@ -69,7 +69,6 @@ void TfCalendar::BuildLayout()
     for (const Step &step : steps) {
         auto *button = new QPushButton(QString::fromUtf8(step.caption), this);
         button->setGeometry(left, 304, 65, 32);
-        button->setAutoDefault(false);
         const int months = step.months;
         connect(button, &QPushButton::clicked, this, Guarded(this, [this, months] {
                     if (months == 0)
@@ -90,13 +89,11 @@ void TfCalendar::BuildLayout()
 
     auto *ok = new QPushButton(QStringLiteral("登録"), this);
     ok->setGeometry(197, 350, 85, 34);
-    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, Guarded(this, [this] { accept(); }));
     m_buttons.append(ok);
 
     auto *close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setGeometry(291, 350, 85, 34);
-    close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
     m_buttons.append(close);
 }

@@ -66,8 +66,7 @@ TfMain::TfMain(const QDate &today, QWidget *parent) : QMainWindow(parent)
 void TfMain::BuildLayout()
 {
     setWindowTitle(QStringLiteral("メインメニュー"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(15);
+    const QFont font = ScreenFont();
     setFont(font);
 
     auto *client = new QWidget(this);

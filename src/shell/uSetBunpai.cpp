@@ -35,12 +35,10 @@ TfSetBunpai::TfSetBunpai(QWidget *parent) : QDialog(parent)
 
     m_register = new QPushButton(QStringLiteral("登録"), this);
     m_register->setGeometry(12, 170, 100, 34);
-    m_register->setDefault(true);
     connect(m_register, &QPushButton::clicked, this, Guarded(this, [this] { Register(); }));
 
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     m_close->setGeometry(121, 170, 100, 34);
-    m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
 
     // A value set by hand outside 0-2 would leave no choice marked and then store -1;

@@ -52,7 +52,6 @@ void TfSetPrinter::BuildLayout()
 
     m_setButton = new QPushButton(QStringLiteral("設定"), this);
     m_setButton->setGeometry(264, 198, 100, 34);
-    m_setButton->setDefault(true);
     connect(m_setButton, &QPushButton::clicked, this, Guarded(this, [this] { Save(); }));
 
     m_closeButton = new QPushButton(QStringLiteral("閉じる"), this);

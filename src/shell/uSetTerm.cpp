@@ -77,7 +77,6 @@ void TfSetTerm::BuildLayout()
             m_buttons[i] = new QPushButton(QStringLiteral("…"), box);
             m_buttons[i]->setGeometry(194, top, 38, 30);
             m_buttons[i]->setToolTip(QStringLiteral("カレンダー"));
-            m_buttons[i]->setAutoDefault(false);
             const Field field = static_cast<Field>(i);
             connect(m_buttons[i], &QPushButton::clicked, this, Guarded(this, [this, field] { OpenCalendar(field); }));
         }
@@ -85,12 +84,10 @@ void TfSetTerm::BuildLayout()
 
     m_register = new QPushButton(QStringLiteral("登録"), this);
     m_register->setGeometry(318, 140, 96, 34);
-    m_register->setDefault(true);
     connect(m_register, &QPushButton::clicked, this, Guarded(this, [this] { Register(); }));
 
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     m_close->setGeometry(424, 140, 96, 34);
-    m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
 
     PlaceAtBottom(MakeStatusBar(this, 3, 170));

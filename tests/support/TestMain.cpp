@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 
 #include "db/Engine.h"
+#include "platform/ScreenRules.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
 
     PrepareEmbeddedEngine();
     QApplication app(argc, argv);
+    InstallScreenRules(app);
     SetMessageHandler(&TestEnv::RecordMessage);
     return RUN_ALL_TESTS();
 }
