@@ -9,12 +9,11 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
-#include <QStyleOption>
 
 namespace {
 
-// The toolkit's look, with a focus ring on buttons whether the focus came by keyboard or
-// by mouse, and buttons that never become a dialog's default by taking the focus.
+// The toolkit's look, with a ring on the focused button, and buttons that never become a
+// dialog's default by taking the focus.
 class TScreenStyle : public QProxyStyle {
 public:
     explicit TScreenStyle(QStyle *base) : QProxyStyle(base) {}
@@ -27,20 +26,19 @@ public:
     }
     using QProxyStyle::polish;
 
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
     {
-        if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton *>(widget)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // A clear ring round the face of the focused button.
+        if (element == CE_PushButtonBevel && (option->state & State_HasFocus)) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
-            QPen pen(option->palette.color(QPalette::Highlight), 2);
-            painter->setPen(pen);
+            painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
             painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(QRectF(option->rect).adjusted(-1, -1, 1, 1), 3, 3);
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(2, 2, -2, -2), 3, 3);
             painter->restore();
-            return;
         }
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 };
 
