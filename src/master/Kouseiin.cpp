@@ -5,6 +5,7 @@
 #include "common/Formats.h"
 #include "db/uFDC.h"
 #include "db/FieldLimits.h"
+#include "platform/ScreenParts.h"
 
 #include <QTreeWidget>
 
@@ -156,6 +157,7 @@ void TKouseiin::MakeJVList(QTreeWidget *list)
     FdcFree(fdc);
     list->clear();
     list->addTopLevelItems(rows);
+    FitListColumns(list, {1, 2, 3});
 }
 
 QString TKouseiin::GetInvestState(int n)

@@ -147,14 +147,13 @@ void TfMitsudo::SetSyukkamei()
             m_grid->SetCells(kMassCol, row, Format("%1.3f", q.FieldByName(QStringLiteral("Density")).AsFloat()));
         q.Next();
     }
+    // The stated widths, or wider where a text needs it (an ID of two digits).
+    m_grid->FitColumnWidths([](int col) { return col == kIdCol ? 24 : 128; }, 12);
 }
 
 int TfMitsudo::FindRow(const QString &id) const
 {
-    for (int row = 1; row < m_grid->RowCount(); ++row)
-        if (m_grid->Cells(kIdCol, row) == id)
-            return row;
-    return -1;
+    return m_grid->Model().FindRow(1, m_grid->RowCount() - 1, kIdCol, id);
 }
 
 QStringList TfMitsudo::StoredYears() const

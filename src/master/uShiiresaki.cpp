@@ -359,6 +359,7 @@ void TForm4::FormShow()
     FdcFree(fdc);
     m_list->clear();
     m_list->addTopLevelItems(rows);
+    FitListColumns(m_list, {0});
 }
 
 int TForm4::SelectedRow() const

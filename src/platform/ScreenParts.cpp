@@ -1,6 +1,7 @@
 // The parts every screen is built from: font, title, status bar.
 #include "platform/ScreenParts.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -73,6 +74,23 @@ int PlaceAtBottom(QWidget *bar)
     const int height = bar->sizeHint().height();
     bar->setGeometry(0, parent->height() - height, parent->width(), height);
     return height;
+}
+
+void FitListColumns(QTreeWidget *list, const QList<int> &figureColumns)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    for (int col : figureColumns) {
+        list->headerItem()->setTextAlignment(col, right);
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            list->topLevelItem(row)->setTextAlignment(col, right);
+    }
+    const bool stretched = list->header()->stretchLastSection();
+    for (int col = 0; col < list->columnCount(); ++col) {
+        if (list->isColumnHidden(col) || (stretched && col == list->columnCount() - 1))
+            continue; // a stretched last column takes the room that is left
+        list->resizeColumnToContents(col); // the widest text or the heading
+        list->setColumnWidth(col, list->columnWidth(col) + 12);
+    }
 }
 
 void ExchangeItem(QTreeWidget *list, int a, int b)

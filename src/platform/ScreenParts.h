@@ -32,6 +32,10 @@ QStatusBar *MakeStatusBar(QWidget *parent, int panelCount, int panelWidth, QList
 // Lays bar across the bottom of its parent at the height it asks for; returns that height.
 int PlaceAtBottom(QWidget *bar);
 
+// After a list is filled: the figures of figureColumns right-aligned (header included),
+// and every shown column as wide as its widest text or heading.
+void FitListColumns(QTreeWidget *list, const QList<int> &figureColumns);
+
 // Swaps the texts of rows a and b of a list (caption column and sub-columns); anything
 // else of the rows (data, selection, check state) stays with the row position. The order
 // editors move a row up or down with it.
