@@ -27,7 +27,8 @@ QPushButton *Button(const QString &caption, int width, QWidget *parent)
 } // namespace
 
 TReportScreen::TReportScreen(const Layout &layout, QWidget *parent)
-    : QDialog(parent), m_documentTitle(layout.documentTitle.isEmpty() ? layout.title : layout.documentTitle)
+    : QDialog(parent), m_documentTitle(layout.documentTitle.isEmpty() ? layout.title : layout.documentTitle),
+      m_modalPreview(layout.modalPreview)
 {
     SetUpResizableScreen(this, layout.title, layout.size);
 
@@ -135,7 +136,19 @@ void TReportScreen::PreviewReport()
 {
     TPrintDocument doc;
     BuildDocument(doc);
-    TPreviewWindow::ShowModal(doc, this);
+    if (m_modalPreview)
+        TPreviewWindow::ShowModal(doc, this);
+    else
+        m_previews.append(TPreviewWindow::Show(doc, this));
+}
+
+void TReportScreen::done(int result)
+{
+    for (const QPointer<QWidget> &preview : std::as_const(m_previews))
+        if (preview)
+            preview->close();
+    m_previews.clear();
+    QDialog::done(result);
 }
 
 void TReportScreen::CopyToClipboard()

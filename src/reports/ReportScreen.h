@@ -12,6 +12,8 @@
 // The window opens at the report's own size and can be resized and maximised: the grid
 // takes the room.
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -36,6 +38,7 @@ public:
         bool storeCopies = true;   // every change of "部数" is stored
         int statusPanels = 0;
         int statusPanelWidth = 160;
+        bool modalPreview = false; // the preview blocks the screen until it is closed
     };
 
     TFrame6 *Frame() const { return m_frame; }
@@ -56,7 +59,10 @@ public:
 
     // The buttons.
     void PrintReport();     // "印刷": straight to the printer, where it went in the status bar
-    void PreviewReport();   // "プレビュー": the preview window, until it is closed
+    // "プレビュー": the preview window on the document as it is now. Beside the screen (the
+    // month can be stepped meanwhile; the preview keeps its document), or modal where the
+    // layout says so. Previews close with the screen.
+    void PreviewReport();
     void CopyToClipboard(); // "クリップボード": the whole grid as TAB/line text
 
 protected:
@@ -71,6 +77,7 @@ protected:
     QHBoxLayout *BottomBar() const { return m_bottomBar; }
 
     void showEvent(QShowEvent *event) override;
+    void done(int result) override;
 
 private:
     QString m_documentTitle;
@@ -84,4 +91,6 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QHBoxLayout *m_topBar = nullptr;
     QHBoxLayout *m_bottomBar = nullptr;
+    bool m_modalPreview;
+    QList<QPointer<QWidget>> m_previews;
 };

@@ -497,14 +497,10 @@ TEST_F(NyukaGeppou, ButtonsCopiesPrintAndPreview)
     ASSERT_TRUE(message.startsWith("印刷しました: ")) << message.toStdString();
     EXPECT_TRUE(QFileInfo::exists(message.mid(QString("印刷しました: ").size()))) << message.toStdString();
 
-    QString pages;
-    EXPECT_TRUE(GuiTest::WhileModal<TPreviewWindow>([&] { QTest::mouseClick(screen.PreviewButton(), Qt::LeftButton); },
-                                                    [&](TPreviewWindow *window) {
-                                                        pages = window->PageLabel();
-                                                        window->close();
-                                                    },
-                                                    &screen));
-    EXPECT_EQ(pages, "1 / 1");
+    QTest::mouseClick(screen.PreviewButton(), Qt::LeftButton);
+    auto *preview = screen.findChild<TPreviewWindow *>();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->PageLabel(), "1 / 1");
 }
 
 TEST_F(NyukaGeppou, AFailingRefreshIsShownAndTheScreenStaysOpen)

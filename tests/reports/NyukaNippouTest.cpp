@@ -610,17 +610,11 @@ TEST_F(NyukaNippou, PrintGoesToTheAssignedPrinter)
 TEST_F(NyukaNippou, PreviewShowsThePage)
 {
     TfNyukaNippouPrint screen;
-    int pages = -1;
-    QString title;
-    GuiTest::WhileModal<TPreviewWindow>([&] { screen.PreviewButton()->click(); },
-                                        [&](TPreviewWindow *preview) {
-                                            pages = preview->PageCount();
-                                            title = preview->windowTitle();
-                                            preview->reject();
-                                        },
-                                        &screen);
-    EXPECT_EQ(pages, 1);
-    EXPECT_TRUE(title.contains("入荷量日報")) << title.toStdString();
+    screen.PreviewButton()->click();
+    auto *preview = screen.findChild<TPreviewWindow *>();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->PageCount(), 1);
+    EXPECT_TRUE(preview->windowTitle().contains("入荷量日報")) << preview->windowTitle().toStdString();
 }
 
 } // namespace
