@@ -27,6 +27,12 @@ TFrame6::TFrame6(QWidget *parent) : QFrame(parent)
     m_previous->setGeometry(2, 4, 26, 44);
     m_next = new QPushButton(QStringLiteral("▶"), panel);
     m_next->setGeometry(164, 4, 26, 44);
+    // The Japanese face draws the triangles small; a Latin face draws them to the size.
+    QFont arrows = m_next->font();
+    arrows.setFamilies({QStringLiteral("DejaVu Sans"), arrows.family()});
+    arrows.setPixelSize(16);
+    m_previous->setFont(arrows);
+    m_next->setFont(arrows);
 
     connect(m_previous, &QPushButton::clicked, this, Guarded(this, [this] { StepPrevious(); }));
     connect(m_next, &QPushButton::clicked, this, Guarded(this, [this] { StepNext(); }));
