@@ -1,6 +1,7 @@
 #include "tools/Export.h"
 
 #include "common/AppError.h"
+#include "input/Unit3.h"
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
@@ -10,7 +11,15 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <functional>
+#include <map>
+
 namespace {
+
+bool Ends(const QString &out, const char *suffix)
+{
+    return out.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
 
 void WriteWhole(const QString &out, const QByteArray &bytes)
 {
@@ -19,17 +28,8 @@ void WriteWhole(const QString &out, const QByteArray &bytes)
         throw AppError(QStringLiteral("%1 に書き込めません: %2").arg(out, file.errorString()));
 }
 
-template <class Report>
-void Export(const QString &out)
+void WritePdf(const TPrintDocument &doc, const QString &out)
 {
-    Report report;
-    report.Refresh();
-    if (out.endsWith(QLatin1String(".tsv"), Qt::CaseInsensitive)) {
-        WriteWhole(out, report.Grid()->GridText().toUtf8());
-        return;
-    }
-    TPrintDocument doc;
-    report.BuildDocument(doc);
     // Written beside the target first, so a failure leaves no half-written PDF behind.
     QTemporaryFile temporary(QFileInfo(out).absolutePath() + QStringLiteral("/.export-XXXXXX.pdf"));
     if (!temporary.open())
@@ -43,23 +43,59 @@ void Export(const QString &out)
     QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
+// A report: its grid as text, or the pages "印刷" prints.
+template <class Report>
+void ExportReport(const QString &out)
+{
+    Report report;
+    report.Refresh();
+    if (Ends(out, ".tsv")) {
+        WriteWhole(out, report.Grid()->GridText().toUtf8());
+        return;
+    }
+    TPrintDocument doc;
+    report.BuildDocument(doc);
+    WritePdf(doc, out);
+}
+
+// An input screen: its grid as it stands once the screen has opened. These screens print
+// nothing.
+template <class Screen>
+void ExportInput(const QString &out)
+{
+    if (!Ends(out, ".tsv"))
+        throw AppError(QStringLiteral("この画面は印刷しません。出力ファイルは .tsv にしてください: %1").arg(out));
+    Screen screen;
+    WriteWhole(out, screen.Grid()->GridText().toUtf8());
+}
+
+const std::map<QString, std::function<void(const QString &)>> &Exports()
+{
+    static const std::map<QString, std::function<void(const QString &)>> exports = {
+        {QStringLiteral("nippou"), ExportReport<TfNyukaNippouPrint>},
+        {QStringLiteral("geppou"), ExportReport<TfNyukaGeppou>},
+        {QStringLiteral("nyuka"), ExportInput<TForm3>},
+    };
+    return exports;
+}
+
 } // namespace
 
 QStringList ExportableReports()
 {
-    return {QStringLiteral("nippou"), QStringLiteral("geppou")};
+    QStringList names;
+    for (const auto &[name, write] : Exports())
+        names << name;
+    return names;
 }
 
 void ExportReport(const QString &report, const QString &out)
 {
-    if (!out.endsWith(QLatin1String(".tsv"), Qt::CaseInsensitive)
-        && !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    if (!Ends(out, ".tsv") && !Ends(out, ".pdf"))
         throw AppError(QStringLiteral("出力ファイルは .tsv か .pdf にしてください: %1").arg(out));
-    if (report == QLatin1String("nippou"))
-        Export<TfNyukaNippouPrint>(out);
-    else if (report == QLatin1String("geppou"))
-        Export<TfNyukaGeppou>(out);
-    else
+    const auto found = Exports().find(report);
+    if (found == Exports().end())
         throw AppError(QStringLiteral("REPORT は %1 のどれかです: %2")
                            .arg(ExportableReports().join(QStringLiteral(", ")), report));
+    found->second(out);
 }
