@@ -210,6 +210,11 @@ Currency Currency::operator/(Currency other) const
     return Currency(DivideHalfEven(Wide(m_raw) * kScale, other.m_raw));
 }
 
+Currency Currency::MulDiv(Currency a, Currency b, Currency c)
+{
+    return Currency(DivideHalfEven(Wide(a.m_raw) * b.m_raw, c.m_raw));
+}
+
 Currency Currency::operator*(qint64 n) const
 {
     return Currency(CheckedRaw(Wide(m_raw) * n));

@@ -81,6 +81,11 @@ public:
     Currency operator/(qint64 n) const;
     friend Currency operator*(qint64 n, Currency c) { return c * n; }
 
+    // a × b ÷ c worked out exactly and rounded once to four places, a half going to the
+    // even neighbour (a share of a total in proportion to a part of another). Division by
+    // zero and a result beyond the range throw AppError.
+    static Currency MulDiv(Currency a, Currency b, Currency c);
+
     Currency &operator+=(Currency other) { return *this = *this + other; }
     Currency &operator-=(Currency other) { return *this = *this - other; }
 

@@ -181,9 +181,11 @@ void TStringGrid::FitColumnWidths(const std::function<int(int col)> &minimum, in
 
     const QFontMetrics metrics(font());
     for (int col = 0; col < cols; ++col) {
+        if (ColWidths(col) == 0)
+            continue; // hidden columns stay hidden
         int width = minimum(col);
         for (int row = 0; row < rows; ++row)
-            if (!spread[size_t(row) * cols + col])
+            if (!spread[size_t(row) * cols + col] && RowHeights(row) > 0)
                 width = std::max(width, metrics.horizontalAdvance(Cells(col, row)) + padding);
         SetColWidths(col, width);
     }

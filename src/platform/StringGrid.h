@@ -79,8 +79,9 @@ public:
     int DefaultRowHeight() const;
     void SetDefaultRowHeight(int height);
 
-    // Makes each column as wide as its widest text plus padding, and at least
-    // minimum(col); a text merged over several columns widens none of them.
+    // Makes each shown column as wide as its widest shown text plus padding, and at least
+    // minimum(col); a text merged over several columns widens none of them. Hidden
+    // columns stay hidden.
     void FitColumnWidths(const std::function<int(int col)> &minimum, int padding = 16);
 
     // Shows the text of (col, row) over cols x rows cells. Replaces the merges it

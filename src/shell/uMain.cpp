@@ -6,6 +6,8 @@
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
 #include "input/Unit3.h"
+#include "input/Unit5.h"
+#include "input/Unit8.h"
 #include "master/uEditKouseiin.h"
 #include "master/uEditZairyo.h"
 #include "master/uMitsudo.h"
@@ -190,6 +192,8 @@ void TfMain::OpenScreen(MonthAfter month, Prepare prepare)
 void TfMain::ConnectScreens()
 {
     ConnectButton(QStringLiteral("材料入力"), [this] { OpenScreen<TForm3>(MonthAfter::TakenFromFrame); });
+    ConnectButton(QStringLiteral("期首在庫入力"), [this] { OpenScreen<TForm8>(MonthAfter::Restored); });
+    ConnectButton(QStringLiteral("使用材料入力"), [this] { OpenScreen<TForm5>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("入荷量日報出力"), [this] { OpenScreen<TfNyukaNippouPrint>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("月報出力"), [this] { OpenScreen<TfNyukaGeppou>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("材料区分名"), [this] { OpenScreen<TfZairyoKubun>(MonthAfter::Unchanged); });

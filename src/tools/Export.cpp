@@ -2,6 +2,8 @@
 
 #include "common/AppError.h"
 #include "input/Unit3.h"
+#include "input/Unit5.h"
+#include "input/Unit8.h"
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
@@ -75,6 +77,8 @@ const std::map<QString, std::function<void(const QString &)>> &Exports()
         {QStringLiteral("nippou"), ExportReport<TfNyukaNippouPrint>},
         {QStringLiteral("geppou"), ExportReport<TfNyukaGeppou>},
         {QStringLiteral("nyuka"), ExportInput<TForm3>},
+        {QStringLiteral("shiyou"), ExportInput<TForm5>},
+        {QStringLiteral("zaiko"), ExportInput<TForm8>},
     };
     return exports;
 }
