@@ -34,8 +34,8 @@ namespace {
 // measurable difference, so a text measures the same whatever device it lands on.
 constexpr double kRefPixels = 1000.0;
 
-// A text that may be this much narrower than its box is spread with negative gaps
-// instead of being condensed.
+// Spread characters move closer (negative gaps) while their room is at least this share
+// of their natural length; in less room they are condensed.
 constexpr double kCondenseBelow = 0.85;
 
 // PDF resolution: ten device units per tenth of a millimetre.
@@ -158,6 +158,17 @@ QString DefaultPrinter()
     if (d.dest->instance)
         name += QLatin1Char('/') + QString::fromUtf8(d.dest->instance);
     return name;
+}
+
+// The user's documents folder as the desktop names it: XDG_DOCUMENTS_DIR in
+// $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents. A name there that is not an absolute
+// path names no folder (it would land wherever the program was started): ~/Documents too.
+QString DocumentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        return QDir::homePath() + QStringLiteral("/Documents");
+    return folder;
 }
 
 } // namespace
@@ -418,24 +429,49 @@ void TPrintDocument::TextOut(int x, int y, const QString &text)
     AddText(std::move(op));
 }
 
-namespace {
-enum class HAlign { Left, Centre, Right };
+double TPrintDocument::TextMarginFor(double boxLength)
+{
+    return std::min(double(TextMargin), std::max(boxLength, 0.0) / 4.0);
 }
+
+namespace {
+
+enum class HAlign { Left, Centre, Right };
+
+// The part of the box from a to b (either order) that a text may fill: the box less its
+// margins at both ends.
+struct Room {
+    double from;
+    double length;
+};
+
+Room RoomIn(int a, int b)
+{
+    const double length = std::abs(b - a);
+    const double margin = TPrintDocument::TextMarginFor(length);
+    return {std::min(a, b) + margin, length - 2.0 * margin};
+}
+
+} // namespace
 
 static void TextRectAligned(TPrintDocument &doc, int x1, int x2, int y1, int y2,
                             const QString &text, HAlign align, TPrintOp &op)
 {
-    const double w = doc.TextWidthF(text);
+    const Room room = RoomIn(x1, x2);
+    const double natural = doc.TextWidthF(text);
+    const double scale = natural > room.length ? room.length / natural : 1.0;
+    const double w = natural * scale;
     const double h = doc.TextHeightF(text);
     const double top = (y1 + y2) / 2.0 - h / 2.0;
-    double left = std::min(x1, x2);
+    double left = room.from;
     if (align == HAlign::Centre)
-        left = (x1 + x2) / 2.0 - w / 2.0;
+        left = room.from + (room.length - w) / 2.0;
     else if (align == HAlign::Right)
-        left = std::max(x1, x2) - w;
+        left = room.from + room.length - w;
     op.p1 = QPoint(x1, y1);
     op.p2 = QPoint(x2, y2);
     op.text = text;
+    op.scaleX = scale;
     op.runs.append({text, QPointF(left, top)});
     op.bounds = QRectF(left, top, w, h);
 }
@@ -469,22 +505,22 @@ void TPrintDocument::TextRectRC(int x1, int x2, int y1, int y2, const QString &t
 
 namespace {
 
-// How characters of total natural length `natural` are placed along a box of length
-// `box`: the glyph scale along the line and the gap between neighbouring cells.
+// How characters of total natural length `natural` are placed along a room of length
+// `room`: the glyph scale along the line and the gap between neighbouring cells.
 struct Spread {
     double scale = 1.0;
     double gap = 0.0;
 };
 
-Spread SpreadOver(double box, double natural, qsizetype count)
+Spread SpreadOver(double room, double natural, qsizetype count)
 {
     Spread s;
     if (natural <= 0.0)
         return s;
-    if (box < kCondenseBelow * natural)
-        s.scale = std::max(box, 0.0) / natural;
+    if (room < kCondenseBelow * natural)
+        s.scale = std::max(room, 0.0) / natural;
     else if (count > 1)
-        s.gap = (box - natural) / double(count - 1);
+        s.gap = (room - natural) / double(count - 1);
     return s;
 }
 
@@ -495,8 +531,8 @@ void TPrintDocument::TextRectJust(int x1, int x2, int y1, int y2, const QString 
     const QStringList chars = TextCharacters(text);
     if (chars.isEmpty())
         return;
-    const double left = std::min(x1, x2);
-    const double box = std::abs(x2 - x1);
+    const Room room = RoomIn(x1, x2);
+    const double left = room.from;
     const double h = TextHeightF(text);
     const double top = (y1 + y2) / 2.0 - h / 2.0;
 
@@ -506,7 +542,7 @@ void TPrintDocument::TextRectJust(int x1, int x2, int y1, int y2, const QString 
         widths.append(TextWidthF(c));
         natural += widths.last();
     }
-    const Spread s = SpreadOver(box, natural, chars.size());
+    const Spread s = SpreadOver(room.length, natural, chars.size());
 
     TPrintOp op;
     op.p1 = QPoint(x1, y1);
@@ -535,8 +571,8 @@ void TPrintDocument::TextRectJustTate(int x1, int x2, int y1, int y2, const QStr
     const QStringList chars = TextCharacters(text);
     if (chars.isEmpty())
         return;
-    const double top = std::min(y1, y2);
-    const double box = std::abs(y2 - y1);
+    const Room room = RoomIn(y1, y2);
+    const double top = room.from;
     const double centreX = (x1 + x2) / 2.0;
     const double cellHeight = TextHeightF(text);
 
@@ -552,7 +588,7 @@ void TPrintDocument::TextRectJustTate(int x1, int x2, int y1, int y2, const QStr
         along.append(turn ? w : cellHeight);
         natural += along.last();
     }
-    const Spread s = SpreadOver(box, natural, chars.size());
+    const Spread s = SpreadOver(room.length, natural, chars.size());
 
     TPrintOp op;
     op.p1 = QPoint(x1, y1);
@@ -699,9 +735,7 @@ QString TPrintDocument::Print() const
     const QString printer = m_printer.isEmpty() ? DefaultPrinter() : m_printer;
 
     if (IsPdfPrinter(printer)) {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty())
-            folder = QDir::homePath();
+        const QString folder = DocumentsFolder();
         if (!QDir().mkpath(folder))
             throw AppError(QStringLiteral("プリンタ「%1」: フォルダ「%2」を作れません。")
                                .arg(printer, QDir::toNativeSeparators(folder)));

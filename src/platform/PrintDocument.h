@@ -83,8 +83,8 @@ struct TPrintOp {
     // Text only.
     QString text;        // the whole text as the caller gave it
     TPrintFont font;
-    double scaleX = 1.0; // horizontal condensing of the glyphs (TextRectJust below 85 %)
-    double scaleY = 1.0; // vertical condensing of the glyphs (TextRectJustTate below 85 %)
+    double scaleX = 1.0; // horizontal condensing of the glyphs (a text too wide for its box)
+    double scaleY = 1.0; // vertical condensing of the glyphs (a column too long for its box)
     QList<TPrintRun> runs;
     QRectF bounds;       // the area the drawn cells cover, tenths of a millimetre
 };
@@ -187,28 +187,36 @@ public:
 
     // ---- Text (background always transparent) ---------------------------------------
 
+    // A text drawn into a box keeps this distance (0.5 mm) from both ends of the box
+    // along its line, so that it never touches the lines drawn on the box's edges; the
+    // box's coordinates stay as given. A box shorter than four margins keeps a quarter of
+    // its length at each end instead, so half of it always holds the text.
+    static constexpr int TextMargin = 5;
+    static double TextMarginFor(double boxLength);
+
     // The text with the top-left corner of its cell at (x, y).
     void TextOut(int x, int y, const QString &text);
-    // One line in the box x1..x2, y1..y2, vertically centred: left-aligned, centred,
-    // flush right. A text wider than its box is not clipped: it overflows to the right
-    // (LC), both sides (CC) or the left (RC).
+    // One line in the box x1..x2, y1..y2, vertically centred, within the box less its
+    // margins: left-aligned, centred, flush right. A text wider than that is condensed
+    // horizontally to fit it exactly, so it never runs over the box's edges.
     void TextRectLC(int x1, int x2, int y1, int y2, const QString &text);
     void TextRectCC(int x1, int x2, int y1, int y2, const QString &text);
     void TextRectRC(int x1, int x2, int y1, int y2, const QString &text);
-    // Characters spread evenly over the box width, vertically centred: the first cell
-    // starts at x1, the last ends at x2.
-    //  - box at least the text's natural width: the gaps between the characters widen;
-    //  - box 85 % to 100 % of the natural width: the gaps become negative, characters
-    //    move closer (into their side bearings) at natural size, still spanning the box;
-    //  - box below 85 %: the glyphs are condensed horizontally to box / natural width
-    //    and set without gaps, so the drawn width equals the box width.
+    // Characters spread evenly over the box width less its margins, vertically centred:
+    // the first cell starts at x1 + margin, the last ends at x2 - margin. With "room"
+    // that width:
+    //  - room at least the text's natural width: the gaps between the characters widen;
+    //  - room 85 % to 100 % of the natural width: the gaps become negative, characters
+    //    move closer (into their side bearings) at natural size, still spanning the room;
+    //  - room below 85 %: the glyphs are condensed horizontally to room / natural width
+    //    and set without gaps, so the drawn width equals the room.
     // A single character is centred in the box (condensed by the same 85 % rule).
     void TextRectJust(int x1, int x2, int y1, int y2, const QString &text);
     // Vertical writing: characters upright, stacked top to bottom, each centred
-    // horizontally in the box, spread evenly over the box height with the same rule as
-    // TextRectJust applied to the sum of the characters' heights (condensing is
-    // vertical). Dashes, brackets and the long vowel mark are turned a quarter. A single
-    // character is centred.
+    // horizontally in the box, spread evenly over the box height less its margins with
+    // the same rule as TextRectJust applied to the sum of the characters' heights
+    // (condensing is vertical). Dashes, brackets and the long vowel mark are turned a
+    // quarter. A single character is centred.
     void TextRectJustTate(int x1, int x2, int y1, int y2, const QString &text);
 
     // ---- Measurement in the current font (tenths of a millimetre) --------------------

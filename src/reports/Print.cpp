@@ -33,16 +33,12 @@ float WidthCm(const TPrintDocument &doc, const QString &text)
     return doc.TextWidth(text) / 100.0f;
 }
 
-float HeightCm(const TPrintDocument &doc, const QString &text)
+// The height of a column of characters, in tenths of a millimetre.
+int SumOfHeights(const TPrintDocument &doc, const QStringList &chars)
 {
-    return doc.TextHeight(text) / 100.0f;
-}
-
-float SumOfHeightsCm(const TPrintDocument &doc, const QStringList &chars)
-{
-    float sum = 0;
+    int sum = 0;
     for (const QString &c : chars)
-        sum += HeightCm(doc, c);
+        sum += doc.TextHeight(c);
     return sum;
 }
 
@@ -85,9 +81,10 @@ void PrintTwoPartNumber(TPrintDocument &doc, float X1, float Y1, float X2, float
     doc.SetFontHeight(savedHeight);
 }
 
-// One horizontal line placed in the box by form; tw is its width in cm.
+// One horizontal line placed in the box by form. The surface keeps it off the box's
+// edges and condenses a line too wide for the box.
 void PrintLineOfText(TPrintDocument &doc, float X1, float Y1, float X2, float Y2, const QString &text,
-                     TPrintForm form, float tw)
+                     TPrintForm form)
 {
     const float W = X2 - X1;
     switch (form) {
@@ -98,7 +95,7 @@ void PrintLineOfText(TPrintDocument &doc, float X1, float Y1, float X2, float Y2
         doc.TextRectCC(SX(X1), SX(X2), SY(Y1), SY(Y2), text);
         break;
     case PRight:
-        doc.TextRectLC(SX(X2 - tw), SX(X2), SY(Y1), SY(Y2), text);
+        doc.TextRectRC(SX(X1), SX(X2), SY(Y1), SY(Y2), text);
         break;
     case PEven:
         doc.TextRectJust(SX(X1), SX(X2), SY(Y1), SY(Y2), text);
@@ -112,7 +109,9 @@ void PrintLineOfText(TPrintDocument &doc, float X1, float Y1, float X2, float Y2
     }
 }
 
-// One part in vertical writing.
+// One part in vertical writing. A column placed at the top or the bottom keeps the
+// surface's text margin from that edge; margins are taken on the surface's scale, in
+// tenths, where they are exact.
 void PrintColumn(TPrintDocument &doc, float X1, float Y1, float X2, float Y2, const QString &text, TPrintForm form)
 {
     const float W = X2 - X1;
@@ -126,15 +125,16 @@ void PrintColumn(TPrintDocument &doc, float X1, float Y1, float X2, float Y2, co
         return;
     }
     const QStringList chars = TextCharacters(text);
-    const float th = SumOfHeightsCm(doc, chars);
-    float y = Y1;
+    const int th = SumOfHeights(doc, chars);
+    const int margin = static_cast<int>(TPrintDocument::TextMarginFor(SY(Y2) - SY(Y1)));
+    int y = SY(Y1) + margin;
     if (form == PCenter || form == P2Num)
-        y = Y1 + (H - th) / 2;
+        y = SY(Y1 + (H - th / 100.0f) / 2);
     else if (form == PRight)
-        y = Y2 - th;
+        y = SY(Y2) - margin - th;
     for (const QString &c : chars) {
-        doc.TextOut(SX(X1 + (W - WidthCm(doc, c)) / 2), SY(y), c);
-        y += HeightCm(doc, c);
+        doc.TextOut(SX(X1 + (W - WidthCm(doc, c)) / 2), y, c);
+        y += doc.TextHeight(c);
     }
 }
 
@@ -194,15 +194,14 @@ void PrintString(TPrintDocument &doc, float X1, float Y1, float X2, float Y2, co
         return;
     }
 
-    const float tw = WidthCm(doc, text);
-    if (tw <= W || form == P2Num) {
-        PrintLineOfText(doc, X1, Y1, X2, Y2, text, form, tw);
+    if (WidthCm(doc, text) <= W || form == P2Num) {
+        PrintLineOfText(doc, X1, Y1, X2, Y2, text, form);
         return;
     }
     const QStringList lines = BreakIntoLines(doc, text, W);
     if (lines.size() < 2) {
         // Nothing to break: a single character wider than the box.
-        PrintLineOfText(doc, X1, Y1, X2, Y2, text, form, tw);
+        PrintLineOfText(doc, X1, Y1, X2, Y2, text, form);
         return;
     }
     const int m = static_cast<int>(lines.size());
@@ -213,55 +212,27 @@ void PrintString(TPrintDocument &doc, float X1, float Y1, float X2, float Y2, co
 void PrintStringFit(TPrintDocument &doc, float X1, float Y1, float X2, float Y2, const QString &text,
                     TPrintForm form, TPOrientation orientation)
 {
-    const float W = X2 - X1;
-    const float H = Y2 - Y1;
     if (orientation == PYoko) {
-        const float tw = std::min(WidthCm(doc, text), W);
-        float left = X1, right = X2;
-        switch (form) {
-        case PLeft:
-            right = X1 + tw;
-            break;
-        case PCenter:
-            left = X1 + (W - tw) / 2;
-            right = left + tw;
-            break;
-        case PRight:
-        case P2Num:
-            left = X2 - tw;
-            break;
-        case PEven:
-            break;
-        case PEven2:
-            left = X1 + 0.1f * W;
-            right = X2 - 0.1f * W;
-            break;
-        }
-        doc.TextRectJust(SX(left), SX(right), SY(Y1), SY(Y2), text);
+        // The surface condenses a line too wide for its box and leaves a shorter one at
+        // its natural width.
+        PrintLineOfText(doc, X1, Y1, X2, Y2, text, form == P2Num ? PRight : form);
         return;
     }
-    const float th = std::min(SumOfHeightsCm(doc, TextCharacters(text)), H);
-    float top = Y1, bottom = Y2;
-    switch (form) {
-    case PLeft:
-        bottom = Y1 + th;
-        break;
-    case PCenter:
-        top = Y1 + (H - th) / 2;
-        bottom = top + th;
-        break;
-    case PRight:
-    case P2Num:
-        top = Y2 - th;
-        break;
-    case PEven:
-        break;
-    case PEven2:
-        top = Y1 + 0.1f * H;
-        bottom = Y2 - 0.1f * H;
-        break;
+    if (form == PEven || form == PEven2) {
+        PrintColumn(doc, X1, Y1, X2, Y2, text, form); // spread over the box as it is
+        return;
     }
-    doc.TextRectJustTate(SX(X1), SX(X2), SY(top), SY(bottom), text);
+    // The column's box, in tenths: its characters (condensed to the box) and the margins
+    // at both ends, at the top, in the middle or at the bottom.
+    const int top = SY(Y1), bottom = SY(Y2);
+    const int margin = static_cast<int>(TPrintDocument::TextMarginFor(bottom - top));
+    const int length = std::min(SumOfHeights(doc, TextCharacters(text)) + 2 * margin, bottom - top);
+    int from = top;
+    if (form == PCenter)
+        from = top + (bottom - top - length) / 2;
+    else if (form == PRight || form == P2Num)
+        from = bottom - length;
+    doc.TextRectJustTate(SX(X1), SX(X2), from, from + length, text);
 }
 
 int SaitekiFontSize(TPrintDocument &doc, const QString &text, float width)
@@ -274,9 +245,9 @@ int SaitekiFontSize(TPrintDocument &doc, const QString &text, float width)
         --tenthsOfPoint;
         doc.SetFontSize(tenthsOfPoint / 10.0);
     }
-    // The whole size at or below the size reached: rounding 16.8 pt up to 17 would hand
-    // back a size at which the text is wider than the width again.
-    const int size = std::clamp(tenthsOfPoint / 10, 5, 20);
+    // The size in whole points as the font reports it at the size reached (rounded, so
+    // it may be a little wider than the width; the text boxes condense it to fit).
+    const int size = doc.FontSize();
     doc.SetFontHeight(savedHeight);
     return size;
 }

@@ -44,19 +44,23 @@ void PrintLine(TPrintDocument &doc, float X1, float Y1, float X2, float Y2);
 
 // Text fitted into the box in the document's current font. Parts go to equal slices of
 // the box; a horizontal part wider than the box is broken into lines character by
-// character, each line in an equal slice of the box height. A single character wider
-// than the box stays on its own line and overflows it. P2Num in vertical writing places
-// like PCenter.
+// character, each line in an equal slice of the box height. Every line keeps the
+// document's text margin from the box's left and right edges, condensed where it is
+// wider than the box less the margins (a single character wider than the box too), and
+// a vertical PLeft or PRight column keeps it from the top or bottom edge. P2Num in
+// vertical writing places like PCenter.
 void PrintString(TPrintDocument &doc, float X1, float Y1, float X2, float Y2, const QString &text, TPrintForm form,
                  TPOrientation orientation);
 
-// Text squeezed into the box: one line (or column) never longer than the box, a short
-// text keeping its natural width and alignment. P2Num places like PRight here, and in
-// vertical writing PRight puts the text at the bottom of the box.
+// Text squeezed into the box: one line (or column) never longer than the box less the
+// document's text margins at its ends, a short text keeping its natural width and
+// alignment. P2Num places like PRight here, and in vertical writing PRight puts the text
+// at the bottom of the box.
 void PrintStringFit(TPrintDocument &doc, float X1, float Y1, float X2, float Y2, const QString &text,
                     TPrintForm form, TPOrientation orientation);
 
-// The largest size in whole points, from 20 down to 5 in steps of 0.1 pt, at which text
-// is no wider than width (cm); 5 when it fits at none. The document's font is left exactly
-// as it was.
+// The font size, from 20 pt down to 5 pt in steps of 0.1 pt, at which text is first no
+// wider than width (cm), or 5 pt when it fits at none, in whole points as the document's
+// font reports it (rounded: at the size returned the text may be a little wider than the
+// width). The document's font is left exactly as it was.
 int SaitekiFontSize(TPrintDocument &doc, const QString &text, float width);

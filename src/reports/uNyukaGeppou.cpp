@@ -121,6 +121,7 @@ constexpr int kFirstTop = 200;   // first band of the first page
 constexpr int kNextTop = 250;    // first band of every later page
 constexpr int kLabelLeft = 100;  // row labels, left of the blocks
 constexpr int kBandCols = (kBandRight - kBlockLeft) / kColWidth; // 22 columns fit a band
+constexpr double kTextPoints = 8; // headings, labels and figures
 
 // The text centred in the box, or spread and condensed into it when it is wider.
 void BoxText(TPrintDocument &doc, int x1, int x2, int y1, int y2, const QString &text)
@@ -364,6 +365,9 @@ void TfNyukaGeppou::PrintData(TPrintDocument &doc) const
     const QString monthCaption = FormatDateTime(QStringLiteral("m 月　入荷量月報"), Frame()->PlantDate());
 
     doc.SetOrientation(QPageLayout::Landscape);
+    // The document starts in the size of the texts, so the very first class box, drawn
+    // before the report sets any size, prints like every later one.
+    doc.SetFontSize(kTextPoints);
     doc.BeginDoc();
 
     // Class blocks. A block too wide for the paper (its columns would be cut off at the
@@ -393,7 +397,7 @@ void TfNyukaGeppou::PrintData(TPrintDocument &doc) const
             }
         }
 
-        // The first class box keeps the document's initial size; later ones the 8 pt
+        // The first class box is in the document's initial size, later ones in the size
         // left by the block before.
         doc.SetFontName(QStringLiteral("ＭＳ 明朝"));
         FramedText(doc, x, x + w, y, y + 50, block.Title);
@@ -401,7 +405,7 @@ void TfNyukaGeppou::PrintData(TPrintDocument &doc) const
         doc.SetFontSize(12);
         doc.TextRectCC(250, 500, 100, 200, yearCaption);
         doc.TextRectCC(1000, 1500, 100, 200, monthCaption);
-        doc.SetFontSize(8);
+        doc.SetFontSize(kTextPoints);
 
         // Member, material and supplier headings: one box per run of equal names.
         for (int row : {RowKouseiin, RowZairyo, RowShiiresaki}) {

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -184,10 +185,11 @@ TEST(PrintDocumentRecords, AlignedTextsSitWhereTheBoxSays)
     EXPECT_EQ(ops[0].font.height, 40);
     EXPECT_EQ(ops[0].font.name, Gothic);
 
+    // Aligned texts keep 0.5 mm from the box's left and right edges.
     const double w = 5 * 20.0;
-    EXPECT_EQ(ops[1].bounds, QRectF(1000, 230, w, 40));
+    EXPECT_EQ(ops[1].bounds, QRectF(1005, 230, w, 40));
     EXPECT_EQ(ops[2].bounds, QRectF(1250 - w / 2, 230, w, 40));
-    EXPECT_EQ(ops[3].bounds, QRectF(1500 - w, 230, w, 40));
+    EXPECT_EQ(ops[3].bounds, QRectF(1495 - w, 230, w, 40));
     for (const TPrintOp &op : ops) {
         EXPECT_EQ(op.kind, TPrintOpKind::Text);
         EXPECT_EQ(op.runs.size(), 1);
@@ -200,6 +202,54 @@ TEST(PrintDocumentRecords, AlignedTextsSitWhereTheBoxSays)
     doc.TextRectRC(0, 100, 0, 100, QString());
     doc.TextRectJust(0, 100, 0, 100, QString());
     EXPECT_EQ(doc.PageOps(1).size(), 4);
+}
+
+TEST(PrintDocumentRecords, BoxTextsKeepAMarginAndCondenseIntoWhatIsLeft)
+{
+    // "12.50" at height 40: 100 units. The box is recorded as given; the text keeps 5
+    // units (0.5 mm) from both ends of it, or a quarter of a box shorter than 20.
+    enum Call { LC, CC, RC, Just };
+    struct Case {
+        const char *what;
+        Call call;
+        int x1, x2;
+        double left, right, scaleX;
+    };
+    const Case cases[] = {
+        {"LC fits", LC, 1000, 1500, 1005, 1105, 1.0},
+        {"CC fits", CC, 1000, 1500, 1200, 1300, 1.0},
+        {"RC fits", RC, 1000, 1500, 1395, 1495, 1.0},
+        {"Just spread", Just, 1000, 1500, 1005, 1495, 1.0},
+        {"RC exactly the room", RC, 1000, 1110, 1005, 1105, 1.0},
+        {"LC condensed", LC, 1000, 1080, 1005, 1075, 0.7},
+        {"CC condensed", CC, 1000, 1080, 1005, 1075, 0.7},
+        {"RC condensed", RC, 1000, 1080, 1005, 1075, 0.7},
+        {"Just condensed", Just, 1000, 1080, 1005, 1075, 0.7},
+        {"Just closer at natural size", Just, 1000, 1100, 1005, 1095, 1.0},
+        {"RC box given right to left", RC, 1080, 1000, 1005, 1075, 0.7},
+        {"RC in a box of 12", RC, 1000, 1012, 1003, 1009, 0.06},
+    };
+    for (const Case &c : cases) {
+        TPrintDocument doc;
+        doc.BeginDoc();
+        doc.SetFontName(Gothic);
+        doc.SetFontHeight(40);
+        const QString text = QStringLiteral("12.50");
+        switch (c.call) {
+        case LC: doc.TextRectLC(c.x1, c.x2, 200, 300, text); break;
+        case CC: doc.TextRectCC(c.x1, c.x2, 200, 300, text); break;
+        case RC: doc.TextRectRC(c.x1, c.x2, 200, 300, text); break;
+        case Just: doc.TextRectJust(c.x1, c.x2, 200, 300, text); break;
+        }
+        const TPrintOp &op = OnlyOp(doc);
+        EXPECT_EQ(op.p1, QPoint(c.x1, 200)) << c.what;
+        EXPECT_EQ(op.p2, QPoint(c.x2, 300)) << c.what;
+        EXPECT_NEAR(op.bounds.left(), c.left, 1e-9) << c.what;
+        EXPECT_NEAR(op.bounds.right(), c.right, 1e-9) << c.what;
+        EXPECT_NEAR(DrawnRight(doc, op), c.right, 1e-9) << c.what;
+        EXPECT_NEAR(op.scaleX, c.scaleX, 1e-9) << c.what;
+        EXPECT_DOUBLE_EQ(op.bounds.top(), 230) << c.what;
+    }
 }
 
 TEST(PrintDocumentRecords, FontSizeBecomesHeightInTenthsOfAMillimetre)
@@ -296,14 +346,15 @@ TEST(PrintDocumentRecords, PaperNamesAndOrientationGiveThePageSize)
 
 TEST(PrintDocumentJustify, HorizontalSpreadsAbove85PercentAndCondensesBelow)
 {
-    // "アスファルト": six full-width characters, 210 units wide at height 35.
+    // "アスファルト": six full-width characters, 210 units wide at height 35. The room is
+    // the box less 5 units at each end.
     const QString text = QStringLiteral("アスファルト");
     struct Case {
-        int boxWidth;
+        int room;
         double scaleX;
     };
     const Case cases[] = {
-        {400, 1.0},          // wider box: gaps open up
+        {400, 1.0},          // more room: gaps open up
         {210, 1.0},          // exactly the natural width
         {190, 1.0},          // 90 %: gaps become negative, no condensing
         {179, 1.0},          // 85.2 %: still at natural size
@@ -316,46 +367,47 @@ TEST(PrintDocumentJustify, HorizontalSpreadsAbove85PercentAndCondensesBelow)
         doc.SetFontName(Gothic);
         doc.SetFontHeight(35);
         ASSERT_DOUBLE_EQ(doc.TextWidthF(text), 210.0);
-        doc.TextRectJust(1000, 1000 + c.boxWidth, 500, 600, text);
+        doc.TextRectJust(1000, 1000 + c.room + 10, 500, 600, text);
         const TPrintOp &op = OnlyOp(doc);
         ASSERT_EQ(op.runs.size(), 6);
-        EXPECT_NEAR(op.scaleX, c.scaleX, 1e-9) << c.boxWidth;
-        // First cell at the left edge, last cell ending at the right edge, even steps.
-        EXPECT_DOUBLE_EQ(op.runs.first().pos.x(), 1000) << c.boxWidth;
-        EXPECT_NEAR(DrawnRight(doc, op), 1000 + c.boxWidth, 1e-9) << c.boxWidth;
+        EXPECT_NEAR(op.scaleX, c.scaleX, 1e-9) << c.room;
+        // First cell at the room's left end, last cell ending at its right end, even steps.
+        EXPECT_DOUBLE_EQ(op.runs.first().pos.x(), 1005) << c.room;
+        EXPECT_NEAR(DrawnRight(doc, op), 1005 + c.room, 1e-9) << c.room;
         const double step = op.runs[1].pos.x() - op.runs[0].pos.x();
         for (int i = 1; i < op.runs.size(); ++i)
             EXPECT_NEAR(op.runs[i].pos.x() - op.runs[i - 1].pos.x(), step, 1e-9);
         EXPECT_DOUBLE_EQ(op.runs.first().pos.y(), 550 - 17.5); // vertically centred
-        EXPECT_NEAR(op.bounds.width(), c.boxWidth, 1e-9);
+        EXPECT_NEAR(op.bounds.width(), c.room, 1e-9);
     }
 }
 
 TEST(PrintDocumentJustify, VerticalStacksCharactersTopToBottom)
 {
-    const QString text = QStringLiteral("株式会社"); // natural height 4 × 35 = 140
+    // Natural height 4 × 35 = 140; the room is the box less 5 units at top and bottom.
+    const QString text = QStringLiteral("株式会社");
     struct Case {
-        int boxHeight;
+        int room;
         double scaleY;
     };
-    const Case cases[] = {{400, 1.0}, {130, 1.0}, {100, 100.0 / 140}};
+    const Case cases[] = {{400, 1.0}, {120, 1.0}, {90, 90.0 / 140}};
     for (const Case &c : cases) {
         TPrintDocument doc;
         doc.BeginDoc();
         doc.SetFontName(Mincho);
         doc.SetFontHeight(35);
-        doc.TextRectJustTate(100, 200, 1000, 1000 + c.boxHeight, text);
+        doc.TextRectJustTate(100, 200, 1000, 1000 + c.room + 10, text);
         const TPrintOp &op = OnlyOp(doc);
         ASSERT_EQ(op.runs.size(), 4);
         EXPECT_NEAR(op.scaleY, c.scaleY, 1e-9);
-        EXPECT_DOUBLE_EQ(op.runs.first().pos.y(), 1000);
-        EXPECT_NEAR(op.runs.last().pos.y() + 35 * op.scaleY, 1000 + c.boxHeight, 1e-9);
+        EXPECT_DOUBLE_EQ(op.runs.first().pos.y(), 1005);
+        EXPECT_NEAR(op.runs.last().pos.y() + 35 * op.scaleY, 1005 + c.room, 1e-9);
         for (int i = 0; i < op.runs.size(); ++i) {
             EXPECT_EQ(op.runs[i].text, text.mid(i, 1));
             EXPECT_DOUBLE_EQ(op.runs[i].pos.x(), 150 - 17.5); // centred across the box
             EXPECT_FALSE(op.runs[i].rotated);
         }
-        EXPECT_NEAR(op.bounds.height(), c.boxHeight, 1e-9);
+        EXPECT_NEAR(op.bounds.height(), c.room, 1e-9);
     }
 
     // The long vowel mark lies along the column, so it is turned.
@@ -378,13 +430,13 @@ TEST(PrintDocumentJustify, OneCharacterIsCentred)
     doc.SetFontHeight(40);
     doc.TextRectJust(1000, 1400, 100, 200, QStringLiteral("石"));
     doc.TextRectJustTate(1000, 1100, 300, 700, QStringLiteral("計"));
-    doc.TextRectJust(1000, 1020, 100, 200, QStringLiteral("石")); // box half the width
+    doc.TextRectJust(1000, 1020, 100, 200, QStringLiteral("石")); // room 10 of 20
     const QList<TPrintOp> &ops = doc.PageOps(1);
     ASSERT_EQ(ops.size(), 3);
     EXPECT_EQ(ops[0].bounds, QRectF(1180, 130, 40, 40));
     EXPECT_EQ(ops[1].bounds, QRectF(1030, 480, 40, 40));
-    EXPECT_DOUBLE_EQ(ops[2].scaleX, 0.5);
-    EXPECT_EQ(ops[2].bounds, QRectF(1000, 130, 20, 40));
+    EXPECT_DOUBLE_EQ(ops[2].scaleX, 0.25);
+    EXPECT_EQ(ops[2].bounds, QRectF(1005, 130, 10, 40));
 }
 
 // ---- Drawing -----------------------------------------------------------------------------
@@ -396,29 +448,30 @@ TEST(PrintDocumentRender, InkStaysInsideTheBoxesTheRecordsPromise)
     doc.SetFontName(Gothic);
     doc.SetFontHeight(40);
     const QString text = QStringLiteral("アスファルト"); // 240 units natural width
-    doc.TextRectJust(1000, 1100, 100, 200, text);        // condensed to 100
-    doc.TextRectJust(1000, 1600, 300, 400, text);        // spread over 600
-    doc.TextRectJustTate(2000, 2100, 100, 200, QStringLiteral("株式会社")); // condensed to 100
+    doc.TextRectJust(1000, 1100, 100, 200, text);        // condensed to 90
+    doc.TextRectJust(1000, 1600, 300, 400, text);        // spread over 590
+    doc.TextRectJustTate(2000, 2100, 100, 200, QStringLiteral("株式会社")); // condensed to 90
     doc.RectLine(1000, 1600, 500, 700);
 
+    // The ink keeps the 5 units of margin inside each box.
     const double s = 4.0; // pixels per tenth of a millimetre
     const double bearing = 8.0; // glyphs keep up to a fifth of an em inside their cells
     const QRectF condensed = InkBox(doc, 1, QRect(900, 90, 800, 120), s);
-    EXPECT_GE(condensed.left(), 1000 - 0.5);
-    EXPECT_LE(condensed.right(), 1100 + 0.5);
-    EXPECT_GT(condensed.width(), 100 - 2 * bearing);
+    EXPECT_GE(condensed.left(), 1005 - 0.5);
+    EXPECT_LE(condensed.right(), 1095 + 0.5);
+    EXPECT_GT(condensed.width(), 90 - 2 * bearing);
 
     const QRectF spread = InkBox(doc, 1, QRect(900, 290, 800, 120), s);
-    EXPECT_GE(spread.left(), 1000 - 0.5);
-    EXPECT_LE(spread.right(), 1600 + 0.5);
-    EXPECT_GT(spread.width(), 600 - 2 * bearing);
+    EXPECT_GE(spread.left(), 1005 - 0.5);
+    EXPECT_LE(spread.right(), 1595 + 0.5);
+    EXPECT_GT(spread.width(), 590 - 2 * bearing);
     EXPECT_GT(spread.top(), 300);
     EXPECT_LT(spread.bottom(), 400);
 
     const QRectF tate = InkBox(doc, 1, QRect(1950, 50, 200, 200), s);
-    EXPECT_GE(tate.top(), 100 - 0.5);
-    EXPECT_LE(tate.bottom(), 200 + 0.5);
-    EXPECT_GT(tate.height(), 100 - 2 * bearing);
+    EXPECT_GE(tate.top(), 105 - 0.5);
+    EXPECT_LE(tate.bottom(), 195 + 0.5);
+    EXPECT_GT(tate.height(), 90 - 2 * bearing);
     EXPECT_GT(tate.left(), 2000);
     EXPECT_LT(tate.right(), 2100);
 
@@ -504,6 +557,56 @@ TEST(PrintDocumentPrint, BuiltInPdfPrinterWritesNewFilesIntoTheDocumentsFolder)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), firstBytes);
     EXPECT_EQ(QDir(documents.Path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST(PrintDocumentPrint, PdfPrinterTakesTheDocumentsFolderTheDesktopSettingsName)
+{
+    // The desktop's settings: the XDG_DOCUMENTS_DIR line of user-dirs.dirs in
+    // $XDG_CONFIG_HOME (nullptr: no such file). An environment variable of that name is
+    // no part of them. Where the file goes, below a new home folder.
+    struct Case {
+        const char *what;
+        const char *userDirs;
+        bool environment; // XDG_DOCUMENTS_DIR set to <home>/env
+        const char *folder;
+    };
+    const Case cases[] = {
+        {"entry below home", "XDG_DOCUMENTS_DIR=\"$HOME/書類\"\n", false, "/書類"},
+        {"entry among others",
+         "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/文書\"\n", true,
+         "/文書"},
+        {"no settings file", nullptr, false, "/Documents"},
+        {"no documents entry", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", false, "/Documents"},
+        {"environment variable only", nullptr, true, "/Documents"},
+        {"relative entry", "XDG_DOCUMENTS_DIR=\"relative/docs\"\n", false, "/Documents"},
+    };
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString userDirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        QFile::remove(userDirs);
+    });
+    for (const Case &c : cases) {
+        const QString home = TestEnv::NewFolder(QStringLiteral("home"));
+        qputenv("HOME", QFile::encodeName(home));
+        if (c.environment)
+            qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(home + QStringLiteral("/env")));
+        else
+            qunsetenv("XDG_DOCUMENTS_DIR");
+        QFile::remove(userDirs);
+        if (c.userDirs) {
+            QFile file(userDirs);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.userDirs);
+        }
+
+        const QString path = SampleDocument().Print();
+        EXPECT_EQ(QFileInfo(path).absolutePath(), home + QString::fromUtf8(c.folder)) << c.what;
+        EXPECT_TRUE(QFileInfo(path).isFile()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/env"))) << c.what;
+    }
+    EXPECT_FALSE(QDir::current().exists(QStringLiteral("relative")));
 }
 
 TEST(PrintDocumentPrint, RefusedJobsRaiseErrorsNamingThePrinter)

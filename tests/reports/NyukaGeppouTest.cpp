@@ -1,6 +1,7 @@
 // The monthly arrivals report: its grid for hand-counted plants, month steps, column
 // search, printed pages and the buttons.
 #include "Fixtures.h"
+#include "PrintedPage.h"
 #include "GuiTest.h"
 #include "TestEnv.h"
 
@@ -363,14 +364,15 @@ TEST_F(NyukaGeppou, PrintedPageAtExactPlaces)
     ASSERT_EQ(doc.PageCount(), 1);
 
     // Class blocks side by side in the first band: アスファルト 2 columns from x = 250,
-    // 骨材 3, 砂 1. The very first class box is in the document's initial size.
+    // 骨材 3, 砂 1. The very first class box is in the document's initial size, which
+    // this report sets to the 8 pt of every later one.
     struct Expected {
         const char *text;
         QPoint p1, p2;
         int height; // font height, 0: not checked
     };
     const Expected texts[] = {
-        {"アスファルト", {250, 200}, {450, 250}, 35},
+        {"アスファルト", {250, 200}, {450, 250}, 28},
         {"骨材", {450, 200}, {750, 250}, 28},
         {"砂", {750, 200}, {850, 250}, 28},
         {"令和 6 年度", {250, 100}, {500, 200}, 42},
@@ -399,6 +401,7 @@ TEST_F(NyukaGeppou, PrintedPageAtExactPlaces)
     EXPECT_TRUE(HasRect(doc, 1, {550, 500}, {750, 550}));
     EXPECT_FALSE(HasRect(doc, 1, {650, 500}, {750, 550})); // merged run: one box
     EXPECT_TRUE(HasRect(doc, 1, {175, 650}, {250, 700}));
+    EXPECT_EQ(TextsNearLines(doc, 1, 3), QStringList());
 }
 
 TEST_F(NyukaGeppou, WideFiguresAndNamesStayInsideTheirBoxes)
@@ -408,13 +411,12 @@ TEST_F(NyukaGeppou, WideFiguresAndNamesStayInsideTheirBoxes)
     TfNyukaGeppou screen;
     TPrintDocument doc;
     screen.BuildDocument(doc);
-    ASSERT_TRUE(FindText(doc, 1, "123,456.78", {250, 400}));
-    for (const TPrintOp &op : doc.PageOps(1)) {
-        if (op.kind != TPrintOpKind::Text)
-            continue;
-        EXPECT_GE(op.bounds.left(), op.p1.x() - 0.5) << op.text.toStdString();
-        EXPECT_LE(op.bounds.right(), op.p2.x() + 0.5) << op.text.toStdString();
-    }
+    const TPrintOp *figure = FindText(doc, 1, "123,456.78", {250, 400});
+    ASSERT_TRUE(figure);
+    EXPECT_LT(figure->scaleX, 1.0);
+    EXPECT_NEAR(figure->bounds.left(), 255, 0.5); // condensed into the box less 0.5 mm a side
+    EXPECT_NEAR(figure->bounds.right(), 345, 0.5);
+    EXPECT_EQ(TextsNearLines(doc, 1, 3), QStringList());
 }
 
 TEST_F(NyukaGeppou, BlocksFillBandsOfThreeAPage)

@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include "Fixtures.h"
+#include "PrintedPage.h"
 
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
@@ -494,7 +495,7 @@ TEST_F(NyukaNippou, PrintedPageGeometry)
     ASSERT_EQ(first.count, 1);
     EXPECT_EQ(first.op.p2, QPoint(1535, 450));
     EXPECT_EQ(first.op.font.height, 21);
-    EXPECT_NEAR(first.op.bounds.right(), 1535, 1.0); // flush right
+    EXPECT_NEAR(first.op.bounds.right(), 1530, 1.0); // flush right, 0.5 mm off the line
     EXPECT_EQ(FindText(doc, "7.75", {2425, 1950}).op.p2, QPoint(2870, 2000));
 
     // Nothing is drawn for an empty cell: day, label and value texts only.
@@ -504,27 +505,45 @@ TEST_F(NyukaNippou, PrintedPageGeometry)
     EXPECT_EQ(texts, 2 + (3 + 5 + 5 + 6) + 32 + (3 + 2 + 1 + 6 + 6));
 }
 
-// A figure wider than its column is spread over the column instead of running into the
-// neighbour; heading texts likewise.
-TEST_F(NyukaNippou, WideTextsAreFittedIntoTheirBox)
+// Every text keeps clear of the lines: at least 0.3 mm between its cell and a line's ink.
+// A figure or heading wider than its column less the margins is condensed into that, so
+// neighbouring figures never run together.
+TEST_F(NyukaNippou, PrintedTextsKeepClearOfTheLines)
 {
     TfNyukaNippouPrint screen;
-    TStringGrid &grid = *screen.Grid();
-    grid.SetColCount(51); // 50 columns of 53.4 units
-    grid.SetCells(50, 4, "1,234,567.89");
-    grid.SetCells(50, 0, "改質アスファルト");
-
     TPrintDocument doc;
     screen.BuildDocument(doc);
-    const Found value = FindText(doc, "1,234,567.89");
+    EXPECT_EQ(TextsNearLines(doc, 1, 3), QStringList()); // six wide columns
+
+    TStringGrid &grid = *screen.Grid();
+    grid.SetColCount(51); // 50 columns of 53.4 units
+    const QStringList names = {"改質アスファルト", "東邦建設工業株式会社", "6号砕石（丸山）", "三星エネルギー"};
+    for (int row = 0; row < 4; ++row)
+        grid.SetCells(50, row, names[row]);
+    const struct {
+        int col, row;
+        const char *text;
+    } figures[] = {{50, 4, "1,234,567.89"}, {49, 4, "30,880.00"}, {48, 4, "106.29"},
+                   {47, 4, "9.97"},         {49, 35, "14,450.00"}, {50, 35, "14,470.00"}};
+    for (const auto &f : figures)
+        grid.SetCells(f.col, f.row, f.text);
+
+    TPrintDocument dense;
+    screen.BuildDocument(dense);
+    EXPECT_EQ(TextsNearLines(dense, 1, 3), QStringList());
+    const Found value = FindText(dense, "1,234,567.89");
     ASSERT_EQ(value.count, 1);
     EXPECT_EQ(value.op.p1, QPoint(2816, 400));
     EXPECT_LT(value.op.scaleX, 1.0);
-    EXPECT_GE(value.op.bounds.left(), 2816 - 0.5);
-    EXPECT_LE(value.op.bounds.right(), 2870 + 0.5);
-    const Found heading = FindText(doc, "改質アスファルト");
+    EXPECT_NEAR(value.op.bounds.left(), 2816 + 5, 0.5);
+    EXPECT_NEAR(value.op.bounds.right(), 2870 - 5, 0.5);
+    const Found fits = FindText(dense, "9.97");
+    ASSERT_EQ(fits.count, 1);
+    EXPECT_DOUBLE_EQ(fits.op.scaleX, 1.0);
+    EXPECT_NEAR(fits.op.bounds.right(), fits.op.p2.x() - 5, 0.5);
+    const Found heading = FindText(dense, "改質アスファルト");
     ASSERT_EQ(heading.count, 1);
-    EXPECT_LE(heading.op.bounds.right(), 2870 + 0.5);
+    EXPECT_NEAR(heading.op.bounds.right(), 2870 - 5, 0.5);
 }
 
 QString RunTool(const QString &program, const QStringList &args)

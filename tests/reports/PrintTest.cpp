@@ -129,7 +129,7 @@ TEST_F(PrintLayout, PartsShareTheBoxAsLinesOrColumns)
     EXPECT_EQ(texts[0].bounds.left(), texts[1].bounds.left());
     EXPECT_GT(texts[1].p1.y(), texts[0].p1.y());
     EXPECT_GE(texts[2].bounds.left(), 199.5);
-    EXPECT_EQ(texts[2].p1.y(), 100); // PLeft: from the top of its column
+    EXPECT_EQ(texts[2].p1.y(), 105); // PLeft: from the top of its column, 0.5 mm below it
 }
 
 TEST_F(PrintLayout, TooWideTextBreaksIntoLinesKeepingItsForm)
@@ -150,13 +150,13 @@ TEST_F(PrintLayout, TooWideTextBreaksIntoLinesKeepingItsForm)
             const TPrintOp &line = lines[j];
             EXPECT_EQ(line.p1.y(), 300 + 50 * j);
             EXPECT_EQ(line.p2.y(), 350 + 50 * j);
-            EXPECT_LE(line.bounds.width(), right - 200 + 1);
+            EXPECT_LE(line.bounds.width(), right - 200 - 10 + 1);
             if (form == PLeft) {
-                EXPECT_NEAR(line.bounds.left(), 200, 1);
+                EXPECT_NEAR(line.bounds.left(), 205, 1);
             } else if (form == PCenter) {
                 EXPECT_NEAR(line.bounds.center().x(), (200 + right) / 2.0, 1);
             } else {
-                EXPECT_NEAR(line.bounds.right(), right, 1.5);
+                EXPECT_NEAR(line.bounds.right(), right - 5, 1.5);
             }
         }
     }
@@ -184,15 +184,16 @@ TEST_F(PrintLayout, FittingTextIsPlacedByItsForm)
 {
     const QString text = "合計";
     const float tw = doc.TextWidth(text) / 100.0f;
+    // The box 100 .. 500; texts keep 5 units from the ends of their box.
     struct Case {
         TPrintForm form;
         double left, right; // expected drawn extent, tenths
     } cases[] = {
-        {PLeft, 100, 100 + tw * 100},
+        {PLeft, 105, 105 + tw * 100},
         {PCenter, 300 - tw * 50, 300 + tw * 50},
-        {PRight, 500 - tw * 100, 500},
-        {PEven, 100, 500},
-        {PEven2, 140, 460},
+        {PRight, 495 - tw * 100, 495},
+        {PEven, 105, 495},
+        {PEven2, 145, 455},
     };
     for (const Case &c : cases) {
         TPrintDocument page;
@@ -213,15 +214,16 @@ TEST_F(PrintLayout, TwoPartNumberSplitsAtThePointAndRestoresTheFont)
     PrintString(doc, 1, 1, 2.2f, 2, "1234.5", P2Num, PYoko);
     const QList<TPrintOp> texts = Texts();
     ASSERT_EQ(TextsOf(texts), (QStringList{"1234", ".5"}));
-    // Whole part: lower half, flush left; fraction from the point: upper half, flush right.
+    // Whole part: lower half, flush left; fraction from the point: upper half, flush right;
+    // both within the box less its margins.
     EXPECT_EQ(texts[0].p1, QPoint(100, 150));
     EXPECT_EQ(texts[0].p2.y(), 200);
-    EXPECT_NEAR(texts[0].bounds.left(), 100, 0.5);
+    EXPECT_NEAR(texts[0].bounds.left(), 105, 0.5);
     EXPECT_EQ(texts[1].p1.y(), 100);
     EXPECT_EQ(texts[1].p2.y(), 150);
-    EXPECT_NEAR(texts[1].bounds.right(), 220, 1.5);
+    EXPECT_NEAR(texts[1].bounds.right(), 215, 0.5);
     for (const TPrintOp &op : texts) {
-        EXPECT_LE(op.bounds.width(), 120 + 0.5) << op.text.toStdString();
+        EXPECT_LE(op.bounds.width(), 110 + 0.5) << op.text.toStdString();
         const int points = int(std::lround(op.font.height * 72.0 / 254.0));
         EXPECT_GE(points, 5);
         EXPECT_LE(points, 20);
@@ -235,13 +237,14 @@ TEST_F(PrintLayout, TwoPartNumberSplitsAtThePointAndRestoresTheFont)
 
 TEST_F(PrintLayout, VerticalTextStacksCentredCharactersFromItsStart)
 {
+    // The column 1 .. 6 cm; the start and the end keep 0.05 cm from its edges.
     const QString text = "印鑑欄";
     const int cell = doc.TextHeight("印");
     const float th = 3 * cell / 100.0f;
     struct Case {
         TPrintForm form;
         float top; // cm
-    } cases[] = {{PLeft, 1}, {PCenter, 1 + (5 - th) / 2}, {PRight, 6 - th}};
+    } cases[] = {{PLeft, 1.05f}, {PCenter, 1 + (5 - th) / 2}, {PRight, 5.95f - th}};
     for (const Case &c : cases) {
         TPrintDocument page;
         page.BeginDoc();
@@ -274,70 +277,88 @@ TEST_F(PrintLayout, VerticalTextStacksCentredCharactersFromItsStart)
 
 TEST_F(PrintLayout, FitNeverOverflowsAndShortTextKeepsItsWidthAndPlace)
 {
+    // The box is the text's room (factor: text width / room) and 5 units of margin at
+    // each end.
     struct Case {
         TPrintForm form;
-        double factor;      // text width / box width
-        double left, right; // expected extent as a share of the box (0 .. 1)
+        double factor;
+        double left, right; // expected extent as a share of the room (0 .. 1)
     } cases[] = {
-        {PLeft, 3, 0, 1},     {PCenter, 3, 0, 1},     {PRight, 3, 0, 1},     {PEven, 3, 0, 1},
-        {PEven2, 3, 0.1, 0.9}, {PLeft, 0.5, 0, 0.5},   {PCenter, 0.5, 0.25, 0.75}, {PRight, 0.5, 0.5, 1},
-        {PEven, 0.5, 0, 1},   {PRight, 0.95, 0.05, 1},
+        {PLeft, 3, 0, 1},     {PCenter, 3, 0, 1},         {PRight, 3, 0, 1},   {PEven, 3, 0, 1},
+        {P2Num, 3, 0, 1},     {PLeft, 0.5, 0, 0.5},       {PCenter, 0.5, 0.25, 0.75},
+        {PRight, 0.5, 0.5, 1}, {P2Num, 0.5, 0.5, 1},      {PEven, 0.5, 0, 1},  {PRight, 0.95, 0.05, 1},
     };
     for (const Case &c : cases) {
         TPrintDocument page;
         page.BeginDoc();
         page.SetFontSize(10.5);
-        const float width = BoxFor(kTen, 1 / c.factor);
+        const double room = page.TextWidth(kTen) / c.factor;
+        const float width = float((room + 10) / 100);
         PrintStringFit(page, 1, 1, 1 + width, 2, kTen, c.form, PYoko);
         ASSERT_EQ(page.PageOps(1).size(), 1);
         const TPrintOp &op = page.PageOps(1).first();
-        const double box = width * 100;
         SCOPED_TRACE(QString("form %1 factor %2").arg(int(c.form)).arg(c.factor).toStdString());
-        EXPECT_GE(op.bounds.left(), 100 - 0.5);
-        EXPECT_LE(op.bounds.right(), 100 + box + 0.5);
-        EXPECT_NEAR(op.bounds.left(), 100 + c.left * box, 1.5);
-        EXPECT_NEAR(op.bounds.right(), 100 + c.right * box, 1.5);
+        EXPECT_NEAR(op.bounds.left(), 105 + c.left * room, 1.5);
+        EXPECT_NEAR(op.bounds.right(), 105 + c.right * room, 1.5);
         if (c.factor < 1 && c.form != PEven) {
             EXPECT_DOUBLE_EQ(op.scaleX, 1.0);
         }
     }
 
-    // Vertical writing: a long column is condensed into the box height.
+    // PEven2 spreads over the box less 10 % at each end, less the margins.
+    PrintStringFit(doc, 1, 1, 5, 2, kTen, PEven2, PYoko);
+    const TPrintOp even2 = Texts().last();
+    EXPECT_NEAR(even2.bounds.left(), 145, 0.5);
+    EXPECT_NEAR(even2.bounds.right(), 455, 0.5);
+
+    // Vertical writing: a long column is condensed into the box height less its margins;
+    // a short one keeps its natural height at the top, the middle or the bottom.
     PrintStringFit(doc, 1, 1, 2, 1 + BoxFor(kTen, 0.2), kTen, PCenter, PTate);
     const TPrintOp column = Texts().last();
     EXPECT_LT(column.scaleY, 1.0);
-    EXPECT_GE(column.bounds.top(), 100 - 0.5);
-    EXPECT_LE(column.bounds.bottom(), column.p2.y() + 0.5);
+    EXPECT_NEAR(column.bounds.top(), 105, 1);
+    EXPECT_NEAR(column.bounds.bottom(), column.p2.y() - 5, 1);
+
+    const double th = 3 * doc.TextHeight("印");
+    const struct {
+        TPrintForm form;
+        double top;
+    } columns[] = {{PLeft, 105}, {PCenter, 350 - th / 2}, {PRight, 595 - th}};
+    for (const auto &c : columns) {
+        PrintStringFit(doc, 2, 1, 3, 6, "印鑑欄", c.form, PTate);
+        const TPrintOp op = Texts().last();
+        EXPECT_DOUBLE_EQ(op.scaleY, 1.0) << int(c.form);
+        EXPECT_NEAR(op.bounds.top(), c.top, 1) << int(c.form);
+        EXPECT_NEAR(op.bounds.height(), th, 1) << int(c.form);
+    }
 }
 
 // ---- SaitekiFontSize -----------------------------------------------------------------
 
-TEST_F(PrintLayout, BestFontSizeStaysBetweenFiveAndTwentyAndLeavesTheFont)
+TEST_F(PrintLayout, BestFontSizeIsTheSizeReachedAsTheFontReportsIt)
 {
+    // From 20 pt down by 0.1 pt to the first size at which the text is no wider than the
+    // width; the answer is that size in whole points as the font reports it (its height
+    // rounded back to points), 5 to 20. "1234" is two ems wide: at 0.40 cm the size
+    // reached is 5.8 pt (height 20), reported as 6; at 0.46 cm 6.6 pt (23), reported as 7.
     const int height = doc.FontHeight();
     struct Case {
         const char *text;
-        float width;
-        int atLeast, atMost;
+        float width; // cm
+        int size;
     } cases[] = {
-        {"1", 10, 20, 20},        // fits at the largest size
-        {"", 0.1f, 20, 20},       // nothing to fit
-        {"あいうえおかきくけこ", 0.5f, 5, 5}, // fits at none
-        {"あいうえお", 2.5f, 6, 19},
-        {"12,345.6", 1.2f, 6, 19},
+        {"1", 10, 20},                    // fits at the largest size
+        {"", 0.1f, 20},                   // nothing to fit
+        {"あいうえおかきくけこ", 0.5f, 5}, // fits at none
+        {"1234", 0.40f, 6},
+        {"1234", 0.42f, 6},               // 6.0 pt, height 21
+        {"1234", 0.46f, 7},
+        {"1234", 1.42f, 20},              // 20.0 pt, height 71
+        {"1234", 1.40f, 20},              // 19.9 pt, height 70
+        {"あいうえお", 2.5f, 14},         // 14.3 pt, height 50
     };
     for (const Case &c : cases) {
-        const int size = SaitekiFontSize(doc, c.text, c.width);
-        EXPECT_GE(size, c.atLeast) << c.text;
-        EXPECT_LE(size, c.atMost) << c.text;
-        EXPECT_EQ(doc.FontHeight(), height) << c.text;
-        if (size > 5 && size < 20) {
-            // The largest whole size that fits: it does, one point more does not.
-            doc.SetFontSize(size);
-            EXPECT_LE(doc.TextWidth(c.text) / 100.0f, c.width) << c.text;
-            doc.SetFontSize(size + 1);
-            EXPECT_GT(doc.TextWidth(c.text) / 100.0f, c.width) << c.text;
-            doc.SetFontHeight(height);
-        }
+        EXPECT_EQ(SaitekiFontSize(doc, c.text, c.width), c.size) << c.text << " in " << c.width << " cm";
+        EXPECT_EQ(doc.FontHeight(), height) << c.text; // 10.5 pt exactly, not 10 or 11
     }
 }
