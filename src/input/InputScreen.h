@@ -38,11 +38,11 @@ public:
         SaveWithoutAsking,
     };
     struct Layout {
-        QString title;
+        QString title{};
         FrameMode frame = FrameMode::Stepping;
-        QString saveCaption;        // "保存" or "登録"; empty for no save button
+        QString saveCaption{};      // "保存" or "登録"; empty for no save button
         CloseMode close = CloseMode::AskToSave;
-        QSize size;                 // the client size it opens at; invalid: opens maximised
+        QSize size{};               // the client size it opens at; invalid: opens maximised
         int saveFromRight = 231;    // left edges of the buttons, from the window's right edge
         int closeFromRight = 125;
         int rightStrip = 0;         // an empty strip right of the grid

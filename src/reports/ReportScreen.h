@@ -29,8 +29,8 @@ class TReportScreen : public QDialog {
     Q_OBJECT
 public:
     struct Layout {
-        QString title;
-        QString documentTitle;     // the preview's and print job's title; empty: title
+        QString title{};
+        QString documentTitle{};   // the preview's and print job's title; empty: title
         QSize size{794, 571};      // the client size it opens at (it can be resized and
                                    // maximised, the grid taking the room); invalid: maximised
         bool frame = true;         // the plant-date frame, stepping through the months

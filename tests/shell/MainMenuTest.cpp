@@ -168,7 +168,7 @@ TEST_F(MainMenu, ButtonsOfScreensNotYetBuiltAreDisabled)
 {
     PutKeyValue(kData, TestEnv::NewDatabasePath());
     TfMain window(QDate(2024, 2, 15));
-    for (const char *caption : {"期首在庫入力", "要約月報", "前年度出荷量"}) {
+    for (const char *caption : {"要約月報", "前年度出荷量"}) {
         QPushButton *button = window.Button(caption);
         ASSERT_TRUE(button) << caption;
         EXPECT_FALSE(button->isEnabled()) << caption;
@@ -222,7 +222,8 @@ TEST_F(MainMenu, ArrivalScreensHandTheirMonthBack)
     TfMain window(QDate(2024, 4, 15));
     window.show();
     const std::pair<const char *, const char *> screens[] = {
-        {"材料入力", "材料入力"}, {"入荷量日報出力", "入荷量日報"}, {"月報出力", "入荷量月報"}};
+        {"材料入力", "材料入力"}, {"入荷量日報出力", "入荷量日報"}, {"月報出力", "入荷量月報"},
+        {"使用材料入力", "使用材料入力"}};
     for (const auto &[caption, title] : screens) {
         PutKeyValue(kPeriod, "2024/04/01\t2024/04/30");
         PutKeyValue(kYear, "2024/04/01\t2025/03/31");
@@ -243,6 +244,33 @@ TEST_F(MainMenu, ArrivalScreensHandTheirMonthBack)
         EXPECT_EQ(window.Frame()->Caption(), "2024年06月") << caption;
         EXPECT_EQ(GetKeyValue(kPeriod), "2024/06/01\t2024/06/30") << caption;
     }
+    EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
+}
+
+// The opening-stock screen shows the plant year's first month; the main menu keeps its own.
+TEST_F(MainMenu, OpeningStockLeavesTheMainMenusMonth)
+{
+    const QString file = TestEnv::NewDatabasePath();
+    Fixtures::MakeSmallPlant(file);
+    PutKeyValue(kData, file);
+    PutKeyValue(kYear, "2024/04/01\t2025/03/31");
+    TfMain window(QDate(2024, 6, 15));
+    window.show();
+    window.Frame()->SetDate(QDate(2024, 6, 1));
+    QString seen, periodWhileOpen;
+    QTimer::singleShot(0, [&] {
+        QWidget *screen = QApplication::activeModalWidget();
+        if (!screen)
+            return;
+        seen = screen->windowTitle() + " " + screen->findChild<TFrame6 *>()->Caption();
+        periodWhileOpen = GetKeyValue(kPeriod);
+        screen->close();
+    });
+    window.Button("期首在庫入力")->click();
+    EXPECT_EQ(seen, "期首在庫確認 2024年04月");
+    EXPECT_EQ(periodWhileOpen, "2024/04/01\t2024/04/30");
+    EXPECT_EQ(window.Frame()->Caption(), "2024年06月");
+    EXPECT_EQ(GetKeyValue(kPeriod), "2024/06/01\t2024/06/30");
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
 }
 
