@@ -66,54 +66,12 @@ protected:
 
 using GuiTest::Activate;
 
-// Types text into the cell (col, row) and ends the edit with Enter; empty text empties the
-// cell with Delete.
 void Type(TForm3 &form, int col, int row, const QString &text)
 {
-    TStringGrid *grid = form.Grid();
-    grid->setFocus();
-    grid->SetCol(col);
-    grid->SetRow(row);
-    ASSERT_EQ(QPoint(grid->Col(), grid->Row()), QPoint(col, row));
-    if (text.isEmpty()) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        return;
-    }
-    for (QChar ch : text)
-        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    GuiTest::TypeInCell(form.Grid(), col, row, text);
 }
 
-// Runs run() and answers every "確認" prompt that comes up meanwhile with the next answer
-// (true: "はい", false: "いいえ"; "いいえ" once the answers run out). Returns how many
-// prompts came up. A prompt left open for seconds is rejected so that a test cannot hang.
-int Answering(const QList<bool> &answers, const std::function<void()> &run)
-{
-    int seen = 0;
-    int idle = 0;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *prompt = qobject_cast<TForm16 *>(QApplication::activeModalWidget());
-        if (!prompt || !prompt->isVisible()) {
-            if (++idle > 600) {
-                if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                    open->reject();
-            }
-            return;
-        }
-        idle = 0;
-        EXPECT_EQ(prompt->windowTitle(), "確認");
-        EXPECT_EQ(prompt->Line1(), "データが変更されています");
-        EXPECT_EQ(prompt->Line2(), "登録をしてから閉じますか？");
-        const bool yes = seen < answers.size() && answers[seen];
-        ++seen;
-        QTest::mouseClick(yes ? prompt->YesButton() : prompt->NoButton(), Qt::LeftButton);
-    });
-    poll.start(5);
-    run();
-    poll.stop();
-    return seen;
-}
+using GuiTest::AnswerSavePrompts;
 
 // Opens the material box's list and picks entry from it with the keyboard.
 void Pick(TDropDownBox *box, const QString &entry)
@@ -409,7 +367,7 @@ TEST_F(ArrivalsInput, AsksBeforeEditsAreLeftAndSavesOnlyOnYes)
         Type(form, 4, kDay1 + 1, "7");
         ASSERT_TRUE(form.Changed());
 
-        EXPECT_EQ(Answering(c.answers, [&] { c.leave(form); }), c.prompts);
+        EXPECT_EQ(AnswerSavePrompts(c.answers, [&] { c.leave(form); }), c.prompts);
         EXPECT_EQ(Stored(kSaiseki6).contains(typed), c.saved);
         EXPECT_EQ(form.Frame()->Caption(), c.monthAfter);
         EXPECT_EQ(form.ComboBox1()->currentText(), c.materialAfter);
@@ -427,7 +385,7 @@ TEST_F(ArrivalsInput, NoEditsNoQuestion)
 {
     TForm3 form;
     Activate(form);
-    EXPECT_EQ(Answering({}, [&] {
+    EXPECT_EQ(AnswerSavePrompts({}, [&] {
                   QTest::mouseClick(form.Frame()->NextButton(), Qt::LeftButton);
                   Pick(form.ComboBox1(), "ストアス60/80");
               }),
@@ -440,7 +398,7 @@ TEST_F(ArrivalsInput, NoEditsNoQuestion)
     // After "保存" the edits count as saved.
     Type(form, 1, kDay1, "1");
     form.SaveButton()->click();
-    EXPECT_EQ(Answering({}, [&] { form.CloseButton()->click(); }), 0);
+    EXPECT_EQ(AnswerSavePrompts({}, [&] { form.CloseButton()->click(); }), 0);
     EXPECT_FALSE(form.isVisible());
 }
 
@@ -476,12 +434,12 @@ TEST_F(ArrivalsInput, AFailingSaveKeepsTheStoredMonthAndTheTypedFigures)
 
     QTest::mouseClick(form.SaveButton(), Qt::LeftButton);
     expectRefused("保存", 1);
-    EXPECT_EQ(Answering({true}, [&] { QTest::mouseClick(form.Frame()->NextButton(), Qt::LeftButton); }), 1);
+    EXPECT_EQ(AnswerSavePrompts({true}, [&] { QTest::mouseClick(form.Frame()->NextButton(), Qt::LeftButton); }), 1);
     expectRefused("▶ はい", 1);
     // The list opens after its failed save; the pick asks again, fails again and stays put.
-    EXPECT_EQ(Answering({true, true}, [&] { Pick(form.ComboBox1(), "スクリーニングス"); }), 2);
+    EXPECT_EQ(AnswerSavePrompts({true, true}, [&] { Pick(form.ComboBox1(), "スクリーニングス"); }), 2);
     expectRefused("list はい, pick はい", 2);
-    EXPECT_EQ(Answering({true}, [&] { QTest::mouseClick(form.CloseButton(), Qt::LeftButton); }), 1);
+    EXPECT_EQ(AnswerSavePrompts({true}, [&] { QTest::mouseClick(form.CloseButton(), Qt::LeftButton); }), 1);
     expectRefused("閉じる はい", 1);
 
     // Once the database takes arrivals again the same figures are stored.

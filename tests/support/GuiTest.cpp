@@ -1,6 +1,9 @@
 // Driving screens in tests as a person would.
 #include "GuiTest.h"
 
+#include "input/Unit16.h"
+#include "platform/StringGrid.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +38,50 @@ void TypeText(QWidget *edit, const QString &text)
         else
             Commit(edit, QString(c));
     }
+}
+
+void TypeInCell(TStringGrid *grid, int col, int row, const QString &text)
+{
+    grid->setFocus();
+    grid->SetCol(col);
+    grid->SetRow(row);
+    ASSERT_EQ(QPoint(grid->Col(), grid->Row()), QPoint(col, row));
+    if (text.isEmpty()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        return;
+    }
+    // The first key opens the cell's editor, which takes the focus for the rest.
+    for (const QChar c : text)
+        TypeText(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+int AnswerSavePrompts(const QList<bool> &answers, const std::function<void()> &run)
+{
+    int seen = 0;
+    int idle = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *prompt = qobject_cast<TForm16 *>(QApplication::activeModalWidget());
+        if (!prompt || !prompt->isVisible()) {
+            if (++idle > 600) {
+                if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    open->reject();
+            }
+            return;
+        }
+        idle = 0;
+        EXPECT_EQ(prompt->windowTitle(), "確認");
+        EXPECT_EQ(prompt->Line1(), "データが変更されています");
+        EXPECT_EQ(prompt->Line2(), "登録をしてから閉じますか？");
+        const bool yes = seen < answers.size() && answers[seen];
+        ++seen;
+        QTest::mouseClick(yes ? prompt->YesButton() : prompt->NoButton(), Qt::LeftButton);
+    });
+    poll.start(5);
+    run();
+    poll.stop();
+    return seen;
 }
 
 void ChooseFromList(QComboBox *box, const QString &entry)

@@ -11,6 +11,7 @@
 class QComboBox;
 class QTreeWidget;
 class QWidget;
+class TStringGrid;
 
 namespace GuiTest {
 
@@ -23,6 +24,16 @@ void Commit(QWidget *widget, const QString &text);
 // Types text as a person would: plain characters key by key, Japanese through the input
 // method, which hands over each converted character as committed text.
 void TypeText(QWidget *edit, const QString &text);
+
+// Types text into the grid's cell (col, row) as a person would and ends the edit with
+// Enter; empty text empties the cell with Delete.
+void TypeInCell(TStringGrid *grid, int col, int row, const QString &text);
+
+// Runs run() and answers every unsaved-changes prompt ("確認") that comes up meanwhile with
+// the next answer (true: "はい", false: "いいえ"; "いいえ" once the answers run out).
+// Returns how many prompts came up. A dialog left open for seconds is rejected so that a
+// test cannot hang.
+int AnswerSavePrompts(const QList<bool> &answers, const std::function<void()> &run);
 
 // Opens the box's list and picks entry with the keyboard; fails the test when the list
 // lacks it.
