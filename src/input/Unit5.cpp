@@ -148,7 +148,6 @@ void TForm5::MakeForm()
     grid->SetCells(kShippedCol, kCaptionRow, QStringLiteral("出荷計"));
     grid->SetCells(kMaterialsCol, kCaptionRow, QStringLiteral("材料計"));
     MergeFixedRows();
-    grid->FitColumnWidths([](int) { return kMinColWidth; });
 }
 
 void TForm5::DispData()
@@ -203,6 +202,8 @@ void TForm5::DispData()
             grid->SetCells(col, row + m_kouseiinCount + 2, Figure(col, value));
     }
     Calc();
+    // Every column as wide as its names and the month's figures need.
+    grid->FitColumnWidths([](int) { return kMinColWidth; });
 }
 
 void TForm5::ShareHeavyOil(int h)

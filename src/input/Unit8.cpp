@@ -81,7 +81,6 @@ void TForm8::MakeForm()
 
     for (int j = 0; j <= kLastDateRow - kFirstDateRow; ++j)
         grid->SetCells(0, kFirstDateRow + j, DateToStr(MonthAdd(s, j)));
-    grid->FitColumnWidths([](int col) { return col == 0 ? kDateColWidth : kMinColWidth; });
 }
 
 void TForm8::DispData()
@@ -100,6 +99,8 @@ void TForm8::DispData()
             grid->SetCells(col, row, Format("%1.2f", q.FieldByName(QStringLiteral("Stock")).AsCurrency()));
         q.Next();
     }
+    // Every column as wide as its name and its stocks need.
+    grid->FitColumnWidths([](int col) { return col == 0 ? kDateColWidth : kMinColWidth; });
 }
 
 void TForm8::PutData()
