@@ -14,6 +14,7 @@
 #include "master/uShiiresaki.h"
 #include "master/uZairyoKubun.h"
 #include "platform/MessageBox.h"
+#include "reports/Unit15.h"
 #include "reports/uNyukaGeppou.h"
 #include "reports/uNyukaNippouPrint.h"
 #include "platform/Unit6.h"
@@ -196,6 +197,7 @@ void TfMain::ConnectScreens()
     ConnectButton(QStringLiteral("使用材料入力"), [this] { OpenScreen<TForm5>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("入荷量日報出力"), [this] { OpenScreen<TfNyukaNippouPrint>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("月報出力"), [this] { OpenScreen<TfNyukaGeppou>(MonthAfter::TakenFromFrame); });
+    ConnectButton(QStringLiteral("要約月報"), [this] { OpenScreen<TForm15>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("材料区分名"), [this] { OpenScreen<TfZairyoKubun>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("材料名"), [this] {
         OpenScreen<TfEditZairyo>(MonthAfter::Unchanged, [](TfEditZairyo &screen) { screen.SetCloseOnRegister(false); });

@@ -5,6 +5,7 @@
 #include "common/PlantPeriod.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "platform/MessageBox.h"
 #include "tools/DemoData.h"
 #include "tools/Export.h"
 
@@ -99,6 +100,13 @@ void QuietCommandLine()
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             QTextStream(stderr) << message << Qt::endl;
+    });
+    // Nobody is there to read a message box: an error a screen would show ends the run
+    // with that error; information is written out.
+    SetMessageHandler([](MessageKind kind, const QString &text) {
+        if (kind == MessageKind::Error)
+            throw AppError(text);
+        QTextStream(stdout) << text << Qt::endl;
     });
 }
 

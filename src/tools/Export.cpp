@@ -7,6 +7,7 @@
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
+#include "reports/Unit15.h"
 #include "reports/uNyukaNippouPrint.h"
 
 #include <QFileInfo>
@@ -76,6 +77,7 @@ const std::map<QString, std::function<void(const QString &)>> &Exports()
     static const std::map<QString, std::function<void(const QString &)>> exports = {
         {QStringLiteral("nippou"), ExportReport<TfNyukaNippouPrint>},
         {QStringLiteral("geppou"), ExportReport<TfNyukaGeppou>},
+        {QStringLiteral("youyaku"), ExportReport<TForm15>},
         {QStringLiteral("nyuka"), ExportInput<TForm3>},
         {QStringLiteral("shiyou"), ExportInput<TForm5>},
         {QStringLiteral("zaiko"), ExportInput<TForm8>},
