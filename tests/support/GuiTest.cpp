@@ -1,6 +1,8 @@
 // Driving screens in tests as a person would.
 #include "GuiTest.h"
 
+#include "platform/StringGrid.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +37,22 @@ void TypeText(QWidget *edit, const QString &text)
         else
             Commit(edit, QString(c));
     }
+}
+
+void TypeInCell(TStringGrid *grid, int col, int row, const QString &text)
+{
+    grid->setFocus();
+    grid->SetCol(col);
+    grid->SetRow(row);
+    // The first character opens the cell's editor, which takes the rest.
+    for (const QChar c : text)
+        TypeText(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+QStringList GridRow(const TStringGrid *grid, int row)
+{
+    return grid->GridText().split(QLatin1Char('\n')).at(row).split(QLatin1Char('\t'));
 }
 
 void ChooseFromList(QComboBox *box, const QString &entry)

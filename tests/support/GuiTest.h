@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QTreeWidget;
+class TStringGrid;
 class QWidget;
 
 namespace GuiTest {
@@ -23,6 +24,13 @@ void Commit(QWidget *widget, const QString &text);
 // Types text as a person would: plain characters key by key, Japanese through the input
 // method, which hands over each converted character as committed text.
 void TypeText(QWidget *edit, const QString &text);
+
+// Makes (col, row) the grid's current cell, types text into it as TypeText does and ends
+// the edit with Enter.
+void TypeInCell(TStringGrid *grid, int col, int row, const QString &text);
+
+// The texts of the grid's row, every column (hidden ones included).
+QStringList GridRow(const TStringGrid *grid, int row);
 
 // Opens the box's list and picks entry with the keyboard; fails the test when the list
 // lacks it.
