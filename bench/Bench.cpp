@@ -46,6 +46,7 @@ int main(int argc, char **argv)
     BenchDatabase(rows, n, root.path());
     BenchGrid(rows, n);
     BenchInput(rows, n, root.path());
+    BenchYearInput(rows, n, root.path());
     BenchNippou(rows, n, root.path());
     BenchGeppou(rows, n, root.path());
 

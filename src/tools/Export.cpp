@@ -1,7 +1,9 @@
 #include "tools/Export.h"
 
 #include "common/AppError.h"
+#include "input/Unit14.h"
 #include "input/Unit3.h"
+#include "input/uEnergy.h"
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
@@ -75,6 +77,8 @@ const std::map<QString, std::function<void(const QString &)>> &Exports()
         {QStringLiteral("nippou"), ExportReport<TfNyukaNippouPrint>},
         {QStringLiteral("geppou"), ExportReport<TfNyukaGeppou>},
         {QStringLiteral("nyuka"), ExportInput<TForm3>},
+        {QStringLiteral("zennendo"), ExportInput<TForm14>},
+        {QStringLiteral("energy"), ExportInput<TfEnergy>},
     };
     return exports;
 }

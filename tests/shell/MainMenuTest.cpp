@@ -168,7 +168,7 @@ TEST_F(MainMenu, ButtonsOfScreensNotYetBuiltAreDisabled)
 {
     PutKeyValue(kData, TestEnv::NewDatabasePath());
     TfMain window(QDate(2024, 2, 15));
-    for (const char *caption : {"期首在庫入力", "要約月報", "前年度出荷量"}) {
+    for (const char *caption : {"期首在庫入力", "要約月報"}) {
         QPushButton *button = window.Button(caption);
         ASSERT_TRUE(button) << caption;
         EXPECT_FALSE(button->isEnabled()) << caption;
