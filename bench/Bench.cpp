@@ -47,6 +47,7 @@ int main(int argc, char **argv)
     BenchGrid(rows, n);
     BenchInput(rows, n, root.path());
     BenchMonthBooks(rows, n, root.path());
+    BenchYearInput(rows, n, root.path());
     BenchNippou(rows, n, root.path());
     BenchGeppou(rows, n, root.path());
 

@@ -22,5 +22,6 @@ void BenchDatabase(BenchRows &rows, int repetitions, const QString &folder);
 void BenchGrid(BenchRows &rows, int repetitions);
 void BenchInput(BenchRows &rows, int repetitions, const QString &folder);
 void BenchMonthBooks(BenchRows &rows, int repetitions, const QString &folder);
+void BenchYearInput(BenchRows &rows, int repetitions, const QString &folder);
 void BenchNippou(BenchRows &rows, int repetitions, const QString &folder);
 void BenchGeppou(BenchRows &rows, int repetitions, const QString &folder);

@@ -5,9 +5,11 @@
 #include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "input/Unit14.h"
 #include "input/Unit3.h"
 #include "input/Unit5.h"
 #include "input/Unit8.h"
+#include "input/uEnergy.h"
 #include "master/uEditKouseiin.h"
 #include "master/uEditZairyo.h"
 #include "master/uMitsudo.h"
@@ -198,6 +200,7 @@ void TfMain::ConnectScreens()
     ConnectButton(QStringLiteral("入荷量日報出力"), [this] { OpenScreen<TfNyukaNippouPrint>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("月報出力"), [this] { OpenScreen<TfNyukaGeppou>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("要約月報"), [this] { OpenScreen<TForm15>(MonthAfter::Unchanged); });
+    ConnectButton(QStringLiteral("重油・電力"), [this] { OpenScreen<TfEnergy>(MonthAfter::Restored); });
     ConnectButton(QStringLiteral("材料区分名"), [this] { OpenScreen<TfZairyoKubun>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("材料名"), [this] {
         OpenScreen<TfEditZairyo>(MonthAfter::Unchanged, [](TfEditZairyo &screen) { screen.SetCloseOnRegister(false); });
@@ -209,6 +212,7 @@ void TfMain::ConnectScreens()
     ConnectButton(QStringLiteral("仕入先"), [this] {
         OpenScreen<TfShiiresaki>(MonthAfter::Unchanged, [](TfShiiresaki &screen) { screen.SetCloseOnRegister(false); });
     });
+    ConnectButton(QStringLiteral("前年度出荷量"), [this] { OpenScreen<TForm14>(MonthAfter::Unchanged); });
 }
 
 void TfMain::Startup(const QDate &today)

@@ -1,9 +1,11 @@
 #include "tools/Export.h"
 
 #include "common/AppError.h"
+#include "input/Unit14.h"
 #include "input/Unit3.h"
 #include "input/Unit5.h"
 #include "input/Unit8.h"
+#include "input/uEnergy.h"
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
@@ -81,6 +83,8 @@ const std::map<QString, std::function<void(const QString &)>> &Exports()
         {QStringLiteral("nyuka"), ExportInput<TForm3>},
         {QStringLiteral("shiyou"), ExportInput<TForm5>},
         {QStringLiteral("zaiko"), ExportInput<TForm8>},
+        {QStringLiteral("zennendo"), ExportInput<TForm14>},
+        {QStringLiteral("energy"), ExportInput<TfEnergy>},
     };
     return exports;
 }

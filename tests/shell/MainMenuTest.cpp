@@ -168,7 +168,7 @@ TEST_F(MainMenu, ButtonsOfScreensNotYetBuiltAreDisabled)
 {
     PutKeyValue(kData, TestEnv::NewDatabasePath());
     TfMain window(QDate(2024, 2, 15));
-    for (const char *caption : {"前年度出荷量"}) {
+    for (const char *caption : {"材料突合せ", "使用量内訳", "合材出荷状況"}) {
         QPushButton *button = window.Button(caption);
         ASSERT_TRUE(button) << caption;
         EXPECT_FALSE(button->isEnabled()) << caption;

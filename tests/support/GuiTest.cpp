@@ -84,6 +84,11 @@ int AnswerSavePrompts(const QList<bool> &answers, const std::function<void()> &r
     return seen;
 }
 
+QStringList GridRow(const TStringGrid *grid, int row)
+{
+    return grid->GridText().split(QLatin1Char('\n')).at(row).split(QLatin1Char('\t'));
+}
+
 void ChooseFromList(QComboBox *box, const QString &entry)
 {
     box->showPopup();

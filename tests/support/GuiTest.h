@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QTreeWidget;
+class TStringGrid;
 class QWidget;
 class TStringGrid;
 
@@ -34,6 +35,9 @@ void TypeInCell(TStringGrid *grid, int col, int row, const QString &text);
 // Returns how many prompts came up. A dialog left open for seconds is rejected so that a
 // test cannot hang.
 int AnswerSavePrompts(const QList<bool> &answers, const std::function<void()> &run);
+
+// The texts of the grid's row, every column (hidden ones included).
+QStringList GridRow(const TStringGrid *grid, int row);
 
 // Opens the box's list and picks entry with the keyboard; fails the test when the list
 // lacks it.

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <gtest/gtest.h>
+
 namespace TestEnv {
 
 namespace {
@@ -65,6 +67,30 @@ void Execute(const QString &file, const QStringList &statements)
     fdc.Commit();
 }
 
+void RefuseInserts(const QString &file, const QString &table, const QString &condition, const QString &message)
+{
+    Execute(file, {QStringLiteral("create exception %1Refused '%2'").arg(table, message)});
+    Execute(file, {QStringLiteral("create trigger %1Refuse for %1 before insert as "
+                                  "begin if (%2) then exception %1Refused; end")
+                       .arg(table, condition)});
+}
+
+QList<QStringList> Select(const QString &file, const QString &sql, const QStringList &columns)
+{
+    QList<QStringList> rows;
+    Fdc fdc = FdcCreate(file);
+    FdcQuery &q = fdc.Query();
+    q.SetSql({sql});
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        QStringList texts;
+        for (const QString &column : columns)
+            texts << q.FieldByName(column).AsString().split(QLatin1Char('\t'));
+        rows << texts;
+    }
+    return rows;
+}
+
 void ResetSettings()
 {
     QFile::remove(SettingsLocation());
@@ -73,6 +99,16 @@ void ResetSettings()
 QList<Shown> TakeMessages()
 {
     return std::exchange(g_messages, {});
+}
+
+QString TakeOneError()
+{
+    const QList<Shown> shown = TakeMessages();
+    if (shown.size() != 1 || shown[0].kind != MessageKind::Error) {
+        ADD_FAILURE() << shown.size() << " messages instead of one error";
+        return {};
+    }
+    return shown[0].text;
 }
 
 QString ProgramPath()
@@ -90,6 +126,18 @@ Outcome RunProgram(const QStringList &arguments)
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString RunExport(const QStringList &arguments)
+{
+    const QString out = NewFolder(QStringLiteral("export")) + QStringLiteral("/out.tsv");
+    const Outcome run = RunProgram(arguments + QStringList{QStringLiteral("--out"), out});
+    QFile file(out);
+    if (run.exitCode != 0 || !file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "exit code " << run.exitCode << ": " << run.err.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
 }
 
 } // namespace TestEnv

@@ -24,6 +24,15 @@ QString NewJunkFile(const QByteArray &bytes);
 // Runs each statement on the database file and commits.
 void Execute(const QString &file, const QStringList &statements);
 
+// Makes the database file refuse every insert into table whose new row meets condition
+// (e.g. "new.KID = 3") with an exception carrying message, through a trigger named
+// table + "Refuse" (drop it to let the inserts in again).
+void RefuseInserts(const QString &file, const QString &table, const QString &condition, const QString &message);
+
+// The rows a select on the database file gives, each as the texts of the given columns in
+// that order (dates "yyyy/mm/dd"), a TAB-joined text giving one text per item.
+QList<QStringList> Select(const QString &file, const QString &sql, const QStringList &columns);
+
 // Removes every settings value.
 void ResetSettings();
 
@@ -33,6 +42,9 @@ struct Shown {
     QString text;
 };
 QList<Shown> TakeMessages();
+// The text of the one message shown since the last call, an error; the test fails when
+// there was any other number of messages or the one was no error.
+QString TakeOneError();
 
 // Path of the program file, for tests that run it as a separate process.
 QString ProgramPath();
@@ -44,5 +56,9 @@ struct Outcome {
     QString err;
 };
 Outcome RunProgram(const QStringList &arguments);
+
+// Runs the program with arguments and "--out" a new .tsv file, and gives the text it wrote;
+// the test fails (and the text is empty) when the run fails.
+QString RunExport(const QStringList &arguments);
 
 } // namespace TestEnv
