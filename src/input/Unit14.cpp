@@ -6,6 +6,7 @@
 #include "common/PlantPeriod.h"
 #include "db/RowStores.h"
 #include "db/uFDC.h"
+#include "master/Kouseiin.h"
 #include "platform/MessageBox.h"
 #include "platform/StringGrid.h"
 
@@ -121,20 +122,11 @@ void TForm14::MakeForm()
     for (int col = 0; col < kColCount; ++col)
         grid->SetCells(col, 0, captions[col]);
 
-    QList<std::pair<QString, QString>> members;
-    Fdc fdc = FdcCreate(DataPath());
-    FdcQuery &q = fdc.Query();
-    q.SetSql({QStringLiteral("select * from kouseiin where invest > 0 order by ord")});
-    q.Open();
-    while (!q.Eof()) {
-        members.append({QString::number(q.FieldByName(QStringLiteral("ID")).AsInteger()),
-                        q.FieldByName(QStringLiteral("Kaisyamei")).AsString()});
-        q.Next();
-    }
+    const QList<TMemberName> members = MembersByOrd(true);
     grid->SetRowCount(kFirstMemberRow + static_cast<int>(members.size()) + 1);
     for (int k = 0; k < members.size(); ++k) {
-        grid->SetCells(kIdCol, kFirstMemberRow + k, members[k].first);
-        grid->SetCells(kNameCol, kFirstMemberRow + k, members[k].second);
+        grid->SetCells(kIdCol, kFirstMemberRow + k, members[k].id);
+        grid->SetCells(kNameCol, kFirstMemberRow + k, members[k].name);
     }
     grid->SetCells(kNameCol, grid->RowCount() - 1, QStringLiteral("合計"));
 }

@@ -7,6 +7,7 @@
 #include "common/PlantPeriod.h"
 #include "db/RowStores.h"
 #include "db/uFDC.h"
+#include "master/Kouseiin.h"
 #include "platform/MessageBox.h"
 #include "platform/StringGrid.h"
 #include "platform/Unit6.h"
@@ -118,14 +119,7 @@ void TForm5::MakeForm()
     }
     q.Close();
 
-    q.SetSql({QStringLiteral("select * from Kouseiin order by Ord")});
-    q.Open();
-    QList<std::pair<QString, QString>> members;
-    while (!q.Eof()) {
-        members.append({QString::number(q.FieldByName(QStringLiteral("ID")).AsInteger()),
-                        q.FieldByName(QStringLiteral("Kaisyamei")).AsString()});
-        q.Next();
-    }
+    const QList<TMemberName> members = MembersByOrd(false, &fdc);
     m_kouseiinCount = static_cast<int>(members.size());
 
     grid->SetColCount(static_cast<int>(names.size()) + kFirstNameCol);
@@ -137,8 +131,8 @@ void TForm5::MakeForm()
     const int k = m_kouseiinCount;
     for (int n = 0; n < k; ++n) {
         for (const int row : {n + kFirstMemberRow, k + n + 4}) {
-            grid->SetCells(kIdCol, row, members[n].first);
-            grid->SetCells(kNameCol, row, members[n].second);
+            grid->SetCells(kIdCol, row, members[n].id);
+            grid->SetCells(kNameCol, row, members[n].name);
         }
     }
     grid->SetCells(kVCol, kIdRow, QStringLiteral("-4"));

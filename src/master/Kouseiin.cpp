@@ -132,6 +132,22 @@ void TKouseiin::MakeList(QStringList &list, Fdc *session)
     }
 }
 
+QList<TMemberName> MembersByOrd(bool investingOnly, Fdc *session)
+{
+    FdcSession s(session);
+    const auto q = s.NewQuery();
+    q->SetSql({investingOnly ? QStringLiteral("select * from kouseiin where invest > 0 order by ord")
+                             : QStringLiteral("select * from Kouseiin order by Ord")});
+    q->Open();
+    QList<TMemberName> members;
+    while (!q->Eof()) {
+        members.append({QString::number(q->FieldByName(QStringLiteral("ID")).AsInteger()),
+                        q->FieldByName(QStringLiteral("Kaisyamei")).AsString()});
+        q->Next();
+    }
+    return members;
+}
+
 void TKouseiin::MakeJVList(QTreeWidget *list)
 {
     Fdc fdc = FdcCreate(DataPath());

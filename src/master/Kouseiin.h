@@ -10,6 +10,16 @@ class Fdc;
 class FdcQuery;
 class QTreeWidget;
 
+// A member's ID, as the grids hold it (decimal text), and company name.
+struct TMemberName {
+    QString id;
+    QString name;
+};
+
+// The members in display order (Ord): all of them, or only those with an investment
+// share (the ones that take part in allocations and reports).
+QList<TMemberName> MembersByOrd(bool investingOnly, Fdc *session = nullptr);
+
 class TKouseiin {
 public:
     TKouseiin() = default;

@@ -5,6 +5,7 @@
 #include "common/Formats.h"
 #include "common/PlantPeriod.h"
 #include "db/uFDC.h"
+#include "master/Kouseiin.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
@@ -121,18 +122,7 @@ void TForm15::MakeTable()
     D1 = PlantYearStart();
     m_yearLabel->setText(FormatDateTime(QStringLiteral("yyyy"), D1));
 
-    QList<std::pair<QString, QString>> members;
-    {
-        Fdc fdc = FdcCreate(DataPath());
-        FdcQuery &q = fdc.Query();
-        q.SetSql({QStringLiteral("select * FROM KOUSEIIN WHERE INVEST > 0 order by ord")});
-        q.Open();
-        while (!q.Eof()) {
-            members.append({QString::number(q.FieldByName(QStringLiteral("ID")).AsInteger()),
-                            q.FieldByName(QStringLiteral("Kaisyamei")).AsString()});
-            q.Next();
-        }
-    }
+    const QList<TMemberName> members = MembersByOrd(true);
     m_kouseiinCount = static_cast<int>(members.size());
 
     grid->SetColCount(kColCount);
@@ -162,8 +152,8 @@ void TForm15::MakeTable()
     // Member blocks.
     for (int i = 0; i < m_kouseiinCount; ++i) {
         const int r = BlockRow(i);
-        grid->SetCells(kIdCol, r, members[i].first);
-        grid->SetCells(kNameCol, r, members[i].second);
+        grid->SetCells(kIdCol, r, members[i].id);
+        grid->SetCells(kNameCol, r, members[i].name);
         grid->MergeCells(kIdCol, r, 1, kBlockRows);
         grid->MergeCells(kNameCol, r, 1, kBlockRows);
         grid->SetCells(3, r, QStringLiteral("ｽﾄAS"));
