@@ -25,3 +25,4 @@ void BenchMonthBooks(BenchRows &rows, int repetitions, const QString &folder);
 void BenchYearInput(BenchRows &rows, int repetitions, const QString &folder);
 void BenchNippou(BenchRows &rows, int repetitions, const QString &folder);
 void BenchGeppou(BenchRows &rows, int repetitions, const QString &folder);
+void BenchSummary(BenchRows &rows, int repetitions, const QString &folder);

@@ -94,23 +94,16 @@ int KubunIdOf(FdcQuery &q, const QString &kubunmei)
     return id;
 }
 
-// Fills the table of month dt on one connection: every statement through its own query.
-struct TMonthQueries {
-    FdcQuery &stock;
-    FdcQuery &arrivals;
-    FdcQuery &usage;
-};
-
-void Fill(TAllocationTable &table, TMonthQueries q, const QList<std::pair<int, int>> &columns,
-          const QList<int> &members, const QDate &dt)
+void Fill(TAllocationTable &table, const TAllocationMonth &month, const QList<std::pair<int, int>> &columns,
+          const QList<int> &members)
 {
     table.SetColumns(columns);
-    table.SetOpeningStock(Stock(q.stock, dt));
-    table.SetArrivals(Arrivals(q.arrivals, dt));
+    table.SetOpeningStock(month.opening);
+    table.SetArrivals(month.arrivals);
     table.SetMembers(members);
     for (int i = 0; i < members.size(); ++i)
-        table.SetUsage(table.FirstMemberRow() + i, Usage(q.usage, dt, members[i]));
-    table.SetClosingStock(Stock(q.stock, NextSimebi(dt).addDays(1)));
+        table.SetUsage(table.FirstMemberRow() + i, month.usage.value(i));
+    table.SetClosingStock(month.closing);
     table.Total();
 }
 
@@ -207,51 +200,142 @@ double AdjustedVal2(const QString &kubunmei, int kid, const QDate &dt)
         return q;
     };
 
-    TAllocationTable table;
     next({QStringLiteral("select * from kouseiin where invest > 0")});
     const int k = static_cast<int>(Ids(q).size());
-    table.SetColumns(Columns(next(kColumns), year.start, year.end));
-    table.SetOpeningStock(Stock(next(kStock), dt));
-    table.SetArrivals(Arrivals(next(kArrivals), dt));
+    const QList<std::pair<int, int>> columns = Columns(next(kColumns), year.start, year.end);
+    TAllocationMonth month;
+    month.opening = Stock(next(kStock), dt);
+    month.arrivals = Arrivals(next(kArrivals), dt);
     // The table has room for the members counted first.
     const QList<int> members = Ids(next(kInvesting)).mid(0, k);
-    table.SetMembers(members);
-    for (int i = 0; i < members.size(); ++i)
-        table.SetUsage(table.FirstMemberRow() + i, Usage(next(kUsage), dt, members[i]));
-    table.SetClosingStock(Stock(next(kStock), NextSimebi(dt).addDays(1)));
-    table.Total();
+    for (const int member : members)
+        month.usage.append(Usage(next(kUsage), dt, member));
+    month.closing = Stock(next(kStock), NextSimebi(dt).addDays(1));
+    TAllocationTable table;
+    Fill(table, month, columns, members);
     return table.Adjusted(kid, KubunIdOf(next(kKubun), kubunmei));
 }
 
 // ---- The cache ----------------------------------------------------------------------------
 
+namespace {
+
+const QStringList kYearStock = {QStringLiteral("select ZairyoID, Stock, Hiduke from zaiko"),
+                                QStringLiteral("where hiduke between :A and :B")};
+const QStringList kYearArrivals = {QStringLiteral("select NYUKA.HIDUKE, SYUKKAMEI.ID as id1, sum(NYUKA.INVALUE) as zsum from NYUKA"),
+                                   QStringLiteral("inner join ZAIRYO on ZAIRYO.ID = NYUKA.ZAIRYOID"),
+                                   QStringLiteral("inner join SYUKKAMEI on SYUKKAMEI.ZAIRYOMEI = ZAIRYO.SYUKKAMEI"),
+                                   QStringLiteral("where nyuka.hiduke between :A and :B"),
+                                   QStringLiteral("group by NYUKA.HIDUKE, id1")};
+const QStringList kYearUsage = {QStringLiteral("select HIDUKE, KID, ZID, VAL from ZAIRYOSHIYOU"),
+                                QStringLiteral("where (hiduke between :A and :B) and (zid > 0)")};
+
+} // namespace
+
 TAllocationCache::TAllocationCache() : m_session(std::make_unique<FdcSession>(nullptr))
 {
     const TDateRange year = PlantYear();
-    m_yearStart = year.start;
-    m_yearEnd = year.end;
     auto q = m_session->NewQuery();
     q->SetSql(kInvesting);
     m_members = Ids(*q);
     q->SetSql(kColumns);
-    m_columns = Columns(*q, m_yearStart, m_yearEnd);
-    m_stock = m_session->NewQuery();
-    m_stock->SetSql(kStock);
-    m_arrivals = m_session->NewQuery();
-    m_arrivals->SetSql(kArrivals);
-    m_usage = m_session->NewQuery();
-    m_usage->SetSql(kUsage);
+    m_columns = Columns(*q, year.start, year.end);
     m_kubunQuery = m_session->NewQuery();
     m_kubunQuery->SetSql(kKubun);
+    ReadYear(*q, year.start);
 }
 
 TAllocationCache::~TAllocationCache() = default;
 
+void TAllocationCache::ReadYear(FdcQuery &q, const QDate &yearStart)
+{
+    // The twelve month key dates of the plant year and the closing days after them.
+    std::map<QDate, TAllocationMonth *> byKey, byClosing;
+    for (int m = 0; m < 12; ++m) {
+        const QDate key = MonthAdd(yearStart, m);
+        TAllocationMonth &month = m_months[key];
+        month.usage.resize(m_members.size());
+        byKey[key] = &month;
+        byClosing[NextSimebi(key).addDays(1)] = &month;
+    }
+    const QDate first = byKey.begin()->first;
+    const QDate last = std::prev(byKey.end())->first;
+
+    q.SetSql(kYearStock);
+    q.SetDate(Param::A, first);
+    q.SetDate(Param::B, std::prev(byClosing.end())->first);
+    q.Open();
+    while (!q.Eof()) {
+        const QDate day = q.FieldByName(QStringLiteral("Hiduke")).AsDate();
+        const std::pair<int, Currency> stock{q.FieldByName(QStringLiteral("ZairyoID")).AsInteger(),
+                                             q.FieldByName(QStringLiteral("Stock")).AsCurrency()};
+        if (const auto at = byKey.find(day); at != byKey.end())
+            at->second->opening.append(stock);
+        if (const auto at = byClosing.find(day); at != byClosing.end())
+            at->second->closing.append(stock);
+        q.Next();
+    }
+    q.Close();
+
+    // Each month's arrivals summed per shipping name as the database sums them: the
+    // quantities as doubles, which for single-precision figures adds up exactly, whatever
+    // the order (the days' sums first, here).
+    q.SetSql(kYearArrivals);
+    q.SetDate(Param::A, first);
+    q.SetDate(Param::B, NextSimebi(last));
+    q.Open();
+    std::map<TAllocationMonth *, std::map<int, double>> arrivals;
+    while (!q.Eof()) {
+        const QDate day = q.FieldByName(QStringLiteral("HIDUKE")).AsDate();
+        auto month = std::prev(byKey.upper_bound(day));
+        if (day <= NextSimebi(month->first))
+            arrivals[month->second][q.FieldByName(QStringLiteral("id1")).AsInteger()] +=
+                q.FieldByName(QStringLiteral("zsum")).AsFloat();
+        q.Next();
+    }
+    q.Close();
+    for (const auto &[month, sums] : arrivals)
+        for (const auto &[id, sum] : sums)
+            month->arrivals.append({id, FdcField(sum).AsCurrency()});
+
+    q.SetSql(kYearUsage);
+    q.SetDate(Param::A, first);
+    q.SetDate(Param::B, last);
+    q.Open();
+    while (!q.Eof()) {
+        const auto month = byKey.find(q.FieldByName(QStringLiteral("HIDUKE")).AsDate());
+        const auto member = m_members.indexOf(q.FieldByName(QStringLiteral("KID")).AsInteger());
+        if (month != byKey.end() && member >= 0)
+            month->second->usage[member].append(
+                {q.FieldByName(QStringLiteral("ZID")).AsInteger(), q.FieldByName(QStringLiteral("VAL")).AsCurrency()});
+        q.Next();
+    }
+    q.Close();
+}
+
+TAllocationMonth TAllocationCache::ReadMonth(const QDate &dt)
+{
+    // A month outside the plant year, read as the single call reads it.
+    auto q = m_session->NewQuery();
+    TAllocationMonth month;
+    q->SetSql(kStock);
+    month.opening = Stock(*q, dt);
+    month.closing = Stock(*q, NextSimebi(dt).addDays(1));
+    q->SetSql(kArrivals);
+    month.arrivals = Arrivals(*q, dt);
+    q->SetSql(kUsage);
+    for (const int member : m_members)
+        month.usage.append(Usage(*q, dt, member));
+    return month;
+}
+
 TAllocationTable &TAllocationCache::Table(const QDate &dt)
 {
     const auto [at, added] = m_tables.try_emplace(dt);
-    if (added)
-        Fill(at->second, {*m_stock, *m_arrivals, *m_usage}, m_columns, m_members, dt);
+    if (added) {
+        const auto known = m_months.find(dt);
+        Fill(at->second, known != m_months.end() ? known->second : ReadMonth(dt), m_columns, m_members);
+    }
     return at->second;
 }
 

@@ -22,6 +22,15 @@
 class FdcQuery;
 class FdcSession;
 
+// What one month's table is built from: opening stock, arrivals, each member's recorded use
+// (in member order) and closing stock, as (shipping-name ID, figure) in the order read.
+struct TAllocationMonth {
+    QList<std::pair<int, Currency>> opening;
+    QList<std::pair<int, Currency>> arrivals;
+    QList<QList<std::pair<int, Currency>>> usage;
+    QList<std::pair<int, Currency>> closing;
+};
+
 // One month's allocation table. Columns 1..N: one (class, shipping name) pair each; column
 // 0 the member IDs. Rows: 0 class ID, 1 shipping-name ID, 2 opening stock, 3 arrivals,
 // 4..K+3 the members' recorded use, K+4 the use from data, K+5 closing stock, K+6 the
@@ -68,29 +77,29 @@ private:
 // Reads "プラント年度" for the columns; an unreadable year or a database error throws.
 double AdjustedVal2(const QString &kubunmei, int kid, const QDate &dt);
 
-// The same figures for a whole report: one connection and one snapshot transaction, each
-// month's table built once (prepared statements) and asked for every member and class.
+// The same figures for a whole report, on one connection and one snapshot transaction:
+// the plant year's stock, arrivals and recorded use are read once, each month's table is
+// built once from them and asked for every member and class. (A month outside the plant
+// year is read as the single call reads it.)
 class TAllocationCache {
 public:
-    // Reads "プラント年度" and the investing members; throws when the year is unreadable.
+    // Reads "プラント年度", the investing members and the year; throws when the year is
+    // unreadable or the database cannot be read.
     TAllocationCache();
     ~TAllocationCache();
     double AdjustedVal2(const QString &kubunmei, int kid, const QDate &dt);
 
 private:
+    void ReadYear(FdcQuery &q, const QDate &yearStart);
+    TAllocationMonth ReadMonth(const QDate &dt);
     TAllocationTable &Table(const QDate &dt);
     int KubunId(const QString &kubunmei);
 
-    // Every query stays prepared for the report's whole computation.
     std::unique_ptr<FdcSession> m_session;
-    std::unique_ptr<FdcQuery> m_stock;
-    std::unique_ptr<FdcQuery> m_arrivals;
-    std::unique_ptr<FdcQuery> m_usage;
     std::unique_ptr<FdcQuery> m_kubunQuery;
-    QDate m_yearStart;
-    QDate m_yearEnd;
     QList<int> m_members;
     QList<std::pair<int, int>> m_columns;
+    std::map<QDate, TAllocationMonth> m_months;
     std::map<QDate, TAllocationTable> m_tables;
     std::map<QString, int> m_kubun;
 };

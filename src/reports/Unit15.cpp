@@ -111,7 +111,9 @@ void TForm15::Fill()
 {
     MakeTable();
     TAllocationCache allocation;
-    DispData(allocation);
+    DispData([&allocation](const QString &kubunmei, int kid, const QDate &dt) {
+        return allocation.AdjustedVal2(kubunmei, kid, dt);
+    });
     Grid()->FitColumnWidths([](int) { return 64; });
 }
 
@@ -185,21 +187,23 @@ void TForm15::MakeTable()
     grid->SetCells(kMixMonth, t, QStringLiteral("全累計"));
     for (const int col : {8, 13, 18})
         grid->MergeCells(col, t, 1, 2);
+
+    // Rows 3 .. row count − 3 by member and label, the first of each; the member ID stands
+    // in the first row of the block it is merged over.
+    m_rowOf.clear();
+    const TStringGridModel &table = Table();
+    for (int row = table.RowCount() - 3; row >= 3; --row) {
+        const QPoint anchor = table.MergeAt(kIdCol, row).topLeft();
+        m_rowOf.insert({table.Cells(kIdCol, anchor.y()), table.Cells(kLabelCol, row)}, row);
+    }
 }
 
 int TForm15::FindRow(const QString &s, const QString &t) const
 {
-    const TStringGridModel &table = Table();
-    for (int row = 3; row <= table.RowCount() - 3; ++row) {
-        // The member ID stands in the first row of the block it is merged over.
-        const QPoint anchor = table.MergeAt(kIdCol, row).topLeft();
-        if (table.Cells(kIdCol, anchor.y()) == s && table.Cells(kLabelCol, row) == t)
-            return row;
-    }
-    return -1;
+    return m_rowOf.value({s, t}, -1);
 }
 
-void TForm15::DispData(TAllocationCache &allocation)
+void TForm15::DispData(const TAdjustedVal2 &adjustedVal2)
 {
     TStringGridModel &table = Table();
     const QDate e = D1.addYears(1).addDays(-1);
@@ -249,9 +253,9 @@ void TForm15::DispData(TAllocationCache &allocation)
             const int row = FindRow(QString::number(kid), MonthLabel(dt));
             if (row < 0)
                 continue;
-            table.SetCells(7, row, Figure(allocation.AdjustedVal2(kAsphalt, kid, dt) + allocation.AdjustedVal2(kModified, kid, dt)));
-            table.SetCells(12, row, Figure(allocation.AdjustedVal2(kPowder, kid, dt)));
-            table.SetCells(17, row, Figure(allocation.AdjustedVal2(kHeavyOil, kid, dt)));
+            table.SetCells(7, row, Figure(adjustedVal2(kAsphalt, kid, dt) + adjustedVal2(kModified, kid, dt)));
+            table.SetCells(12, row, Figure(adjustedVal2(kPowder, kid, dt)));
+            table.SetCells(17, row, Figure(adjustedVal2(kHeavyOil, kid, dt)));
         }
     }
 

@@ -6,9 +6,11 @@
 #include "reports/ReportScreen.h"
 
 #include <QDate>
+#include <QHash>
+
+#include <functional>
 
 class QLabel;
-class TAllocationCache;
 class TStringGridModel;
 
 class TForm15 : public TReportScreen {
@@ -29,9 +31,11 @@ public:
 
     // The empty table: headings, member blocks, month labels, merges and shading.
     void MakeTable();
-    // Arrivals, allocated use (through the allocation of each month), opening-stock shares
-    // and mix shipments, then CalcData. allocation answers the allocated use.
-    void DispData(TAllocationCache &allocation);
+    // A member's allocated use of a class in a month: AdjustedVal2 or the cache's.
+    using TAdjustedVal2 = std::function<double(const QString &kubunmei, int kid, const QDate &dt)>;
+    // Arrivals, allocated use (adjustedVal2 for every member, month and class), opening-
+    // stock shares and mix shipments, then CalcData.
+    void DispData(const TAdjustedVal2 &adjustedVal2);
     // Sums, running totals, totals and ratios.
     void CalcData();
     // The first month row 3 .. row count − 3 of member s whose label is t, or -1.
@@ -49,5 +53,7 @@ private:
 
     QDate D1;
     int m_kouseiinCount = 0;
+    // FindRow's answers, worked out once the table is made: member ID and label -> row.
+    QHash<std::pair<QString, QString>, int> m_rowOf;
     QLabel *m_yearLabel = nullptr;
 };

@@ -141,4 +141,8 @@ TEST(Allocation, TheCacheEqualsTheSingleCallOnASampleYear)
                 nonZero += single != 0;
             }
     EXPECT_GT(nonZero, 100); // the year is not empty
+
+    // Months outside the plant year are read as the single call reads them.
+    for (const QDate dt : {QDate(2024, 3, 1), QDate(2025, 4, 1), QDate(2024, 6, 15)})
+        EXPECT_EQ(cache.AdjustedVal2("重油", members[0], dt), AdjustedVal2("重油", members[0], dt));
 }
