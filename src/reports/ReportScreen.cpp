@@ -11,8 +11,10 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 
 namespace {
@@ -32,9 +34,9 @@ TReportScreen::TReportScreen(const Layout &layout, QWidget *parent)
 {
     SetUpResizableScreen(this, layout.title, layout.size);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->setSpacing(0);
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 8, 0);
@@ -46,27 +48,29 @@ TReportScreen::TReportScreen(const Layout &layout, QWidget *parent)
     } else {
         top->addSpacing(8);
     }
-    m_printButton = Button(QStringLiteral("印刷"), 96, this);
-    connect(m_printButton, &QPushButton::clicked, this, Guarded(this, [this] { PrintReport(); }));
-    top->addWidget(m_printButton);
+    if (layout.printButtons) {
+        m_printButton = Button(QStringLiteral("印刷"), 96, this);
+        connect(m_printButton, &QPushButton::clicked, this, Guarded(this, [this] { PrintReport(); }));
+        top->addWidget(m_printButton);
 
-    auto *copiesLabel = new QLabel(QStringLiteral("部数"), this);
-    m_copies = new QSpinBox(this);
-    m_copies->setFixedSize(64, 34);
-    copiesLabel->setBuddy(m_copies);
-    if (layout.storeCopies)
-        ConnectCopiesBox(m_copies);
-    else
-        m_copies->setRange(1, 999);
-    auto *copies = new QHBoxLayout;
-    copies->setSpacing(6);
-    copies->addWidget(copiesLabel);
-    copies->addWidget(m_copies);
-    top->addLayout(copies);
+        auto *copiesLabel = new QLabel(QStringLiteral("部数"), this);
+        m_copies = new QSpinBox(this);
+        m_copies->setFixedSize(64, 34);
+        copiesLabel->setBuddy(m_copies);
+        if (layout.storeCopies)
+            ConnectCopiesBox(m_copies);
+        else
+            m_copies->setRange(1, 999);
+        auto *copies = new QHBoxLayout;
+        copies->setSpacing(6);
+        copies->addWidget(copiesLabel);
+        copies->addWidget(m_copies);
+        top->addLayout(copies);
 
-    m_previewButton = Button(QStringLiteral("プレビュー"), 110, this);
-    connect(m_previewButton, &QPushButton::clicked, this, Guarded(this, [this] { PreviewReport(); }));
-    top->addWidget(m_previewButton);
+        m_previewButton = Button(QStringLiteral("プレビュー"), 110, this);
+        connect(m_previewButton, &QPushButton::clicked, this, Guarded(this, [this] { PreviewReport(); }));
+        top->addWidget(m_previewButton);
+    }
     m_topBar = new QHBoxLayout;
     top->addLayout(m_topBar);
     top->addStretch(1);
@@ -78,31 +82,51 @@ TReportScreen::TReportScreen(const Layout &layout, QWidget *parent)
     auto *topStrip = new QWidget(this);
     topStrip->setFixedHeight(64);
     topStrip->setLayout(top);
-    outer->addWidget(topStrip);
+    m_outer->addWidget(topStrip);
 
     m_grid = new TStringGrid(this);
-    auto *middle = new QHBoxLayout;
-    middle->setContentsMargins(8, 0, 8, 0);
-    middle->addWidget(m_grid);
-    outer->addLayout(middle, 1);
-
-    auto *bottom = new QHBoxLayout;
+    auto *bottomPanel = new QWidget(this);
+    auto *bottom = new QHBoxLayout(bottomPanel);
     bottom->setContentsMargins(8, 7, 8, 7);
     m_bottomBar = new QHBoxLayout;
     bottom->addLayout(m_bottomBar);
     bottom->addStretch(1);
     m_closeButton = Button(QStringLiteral("閉じる"), 124, this);
     connect(m_closeButton, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
-    bottom->addWidget(m_closeButton);
-    outer->addLayout(bottom);
+    bottom->addWidget(m_closeButton, 0, Qt::AlignBottom);
+
+    auto *middle = new QVBoxLayout;
+    middle->setContentsMargins(8, 0, 8, 0);
+    if (layout.splitter) {
+        auto *splitter = new QSplitter(Qt::Vertical, this);
+        splitter->addWidget(m_grid);
+        splitter->addWidget(bottomPanel);
+        splitter->setStretchFactor(0, 1);
+        middle->addWidget(splitter);
+    } else {
+        middle->addWidget(m_grid);
+    }
+    m_outer->addLayout(middle, 1);
+    if (!layout.splitter)
+        m_outer->addWidget(bottomPanel);
 
     m_statusBar = MakeStatusBar(this, layout.statusPanels, layout.statusPanelWidth);
-    outer->addWidget(m_statusBar);
+    m_outer->addWidget(m_statusBar);
+}
+
+QMenuBar *TReportScreen::MenuBar()
+{
+    if (!m_menuBar) {
+        m_menuBar = new QMenuBar(this);
+        m_outer->setMenuBar(m_menuBar);
+    }
+    return m_menuBar;
 }
 
 void TReportScreen::showEvent(QShowEvent *event)
 {
-    m_copies->setValue(StoredCopies());
+    if (m_copies)
+        m_copies->setValue(StoredCopies());
     QDialog::showEvent(event);
     FillScreenWhenMaximized(this);
 }

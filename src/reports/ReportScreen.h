@@ -18,6 +18,8 @@
 #include <QString>
 
 class QHBoxLayout;
+class QMenuBar;
+class QVBoxLayout;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
@@ -39,6 +41,8 @@ public:
         int statusPanels = 0;
         int statusPanelWidth = 160;
         bool modalPreview = false; // the preview blocks the screen until it is closed
+        bool printButtons = true;  // "印刷", "部数" and "プレビュー" (a screen may have its own)
+        bool splitter = false;     // a splitter between the grid and the bottom panel
     };
 
     TFrame6 *Frame() const { return m_frame; }
@@ -75,6 +79,8 @@ protected:
     // Room for the screen's own controls: right of "プレビュー", and left of "閉じる".
     QHBoxLayout *TopBar() const { return m_topBar; }
     QHBoxLayout *BottomBar() const { return m_bottomBar; }
+    // The screen's menu bar, made on first use.
+    QMenuBar *MenuBar();
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -91,6 +97,8 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QHBoxLayout *m_topBar = nullptr;
     QHBoxLayout *m_bottomBar = nullptr;
+    QVBoxLayout *m_outer = nullptr;
+    QMenuBar *m_menuBar = nullptr;
     bool m_modalPreview;
     QList<QPointer<QWidget>> m_previews;
 };
