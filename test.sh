@@ -5,5 +5,7 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-cd build
-ctest --output-on-failure -j "$(nproc)" "$@"
+(cd build && ctest --output-on-failure -j "$(nproc)" "$@")
+# The readers of typed and stored text, a few seconds each over the committed seeds
+# (scripts/fuzz.sh 3600 for a long run).
+scripts/fuzz.sh 5

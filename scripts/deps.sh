@@ -10,6 +10,7 @@ PACKAGES=(
   libicu-dev libcups2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev
+  clang libclang-rt-14-dev
   xvfb xauth poppler-utils
 )
 

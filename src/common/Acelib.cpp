@@ -69,6 +69,18 @@ QString GetSeparatedStr(const QString &s, const QString &sep, int n)
     return n <= fields.size() ? fields[n - 1] : QString();
 }
 
+QStringList SplitTabList(const QString &joined, int limit)
+{
+    QStringList items;
+    for (int n = 1; n <= limit; ++n) {
+        const QString item = GetSeparatedStr(joined, kTab, n);
+        if (item.isEmpty())
+            break;
+        items.append(item);
+    }
+    return items;
+}
+
 QDate EncodeDate(int y, int m, int d)
 {
     if (y < 1 || y > 9999 || !QDate::isValid(y, m, d))

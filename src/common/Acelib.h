@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,10 @@ inline const QString kTab = QStringLiteral("\t");
 // for 3. A trailing separator ends in an empty field; empty s, n < 1 and missing fields
 // give empty text. An empty sep does not split.
 QString GetSeparatedStr(const QString &s, const QString &sep, int n);
+
+// Items 1, 2, … of a TAB-joined list (a supplier's materials or members), at most limit of
+// them, up to the first empty one: "a\tb\t\tc" gives a, b.
+QStringList SplitTabList(const QString &joined, int limit);
 
 // The date y-m-d; throws AppError when there is no such day (2023/02/29, 2024/13/01).
 QDate EncodeDate(int y, int m, int d);

@@ -5,23 +5,6 @@
 #include "db/uFDC.h"
 #include "db/FieldLimits.h"
 
-namespace {
-
-// Items 1, 2, … of the TAB-joined text, at most limit of them, up to the first empty one.
-QStringList SplitList(const QString &joined, int limit)
-{
-    QStringList items;
-    for (int n = 1; n <= limit; ++n) {
-        const QString item = GetSeparatedStr(joined, kTab, n);
-        if (item.isEmpty())
-            break;
-        items.append(item);
-    }
-    return items;
-}
-
-} // namespace
-
 void TShiiresaki::Clear()
 {
     fID = 0;
@@ -72,8 +55,8 @@ void TShiiresaki::CopyFromQuery(const FdcQuery &q)
     fID = q.FieldByName(QStringLiteral("ID")).AsInteger();
     fKaisyamei = q.FieldByName(QStringLiteral("Kaisyamei")).AsString();
     Renrakusaki = q.FieldByName(QStringLiteral("Renrakusaki")).AsString();
-    AtsukaiList = SplitList(q.FieldByName(QStringLiteral("HinmokuList")).AsString(), kMaxAtsukai);
-    KouseiList = SplitList(q.FieldByName(QStringLiteral("KouseiList")).AsString(), kMaxKousei);
+    AtsukaiList = SplitTabList(q.FieldByName(QStringLiteral("HinmokuList")).AsString(), kMaxAtsukai);
+    KouseiList = SplitTabList(q.FieldByName(QStringLiteral("KouseiList")).AsString(), kMaxKousei);
 }
 
 void TShiiresaki::PutData(Fdc *session)

@@ -1,5 +1,6 @@
 #include "platform/StringGrid.h"
 
+#include "platform/GridText.h"
 #include "platform/MessageBox.h"
 #include "platform/StringGridPanes.h"
 #include "platform/StringGridView.h"
@@ -311,10 +312,7 @@ void TStringGrid::PasteClipboard()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText())
         return;
-    QString block = data->text();
-    block.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (block.endsWith(QLatin1Char('\n')))
-        block.chop(1);
+    const QList<QStringList> block = SplitPastedBlock(data->text());
     // From the top-left of the selection when the current cell lies in it, as spreadsheets
     // paste into a selected range.
     const QRect selection = SelectionArea();
@@ -324,11 +322,10 @@ void TStringGrid::PasteClipboard()
                               : QPoint(current.column(), current.row());
     if (!m_model->Contains(origin.x(), origin.y()))
         return;
-    const QStringList lines = block.split(QLatin1Char('\n'));
     QRect pasted(origin, QSize(1, 1));
     Guard([&] {
-        for (int i = 0; i < lines.size() && origin.y() + i < RowCount(); ++i) {
-            const QStringList fields = lines[i].split(QLatin1Char('\t'));
+        for (int i = 0; i < block.size() && origin.y() + i < RowCount(); ++i) {
+            const QStringList &fields = block[i];
             for (int j = 0; j < fields.size() && origin.x() + j < ColCount(); ++j) {
                 pasted |= QRect(origin.x() + j, origin.y() + i, 1, 1);
                 UserWrite(origin.x() + j, origin.y() + i, fields[j]);
