@@ -4,7 +4,9 @@
 #include "common/RegistryUtility.h"
 #include "db/uFDC.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -71,6 +73,31 @@ void InsertDefaultClasses(Fdc &fdc)
     fdc.Commit();
 }
 
+// Every column of the schema that the database lacks, as "TABLE.COLUMN".
+QStringList MissingColumns(Fdc &fdc)
+{
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select trim(rdb$relation_name) as t, trim(rdb$field_name) as c"),
+              QStringLiteral("from rdb$relation_fields where coalesce(rdb$system_flag, 0) = 0")});
+    QSet<QString> present;
+    for (q.Open(); !q.Eof(); q.Next())
+        present.insert(q.FieldByName(QStringLiteral("t")).AsString() + QLatin1Char('.')
+                       + q.FieldByName(QStringLiteral("c")).AsString());
+    q.Close();
+    QStringList missing;
+    for (const Table &table : kSchema) {
+        const QString name = QString::fromLatin1(table.name).toUpper();
+        QStringList columns{QStringLiteral("ID")};
+        for (const Column &column : table.columns)
+            columns << QString::fromLatin1(column.name).toUpper();
+        columns.removeDuplicates();
+        for (const QString &column : columns)
+            if (!present.contains(name + QLatin1Char('.') + column))
+                missing << name + QLatin1Char('.') + column;
+    }
+    return missing;
+}
+
 } // namespace
 
 void CheckDB()
@@ -97,6 +124,28 @@ void CheckDatabaseFile(const QString &databaseFile)
         fdc.Commit(); // a table lands whole, with all its columns
         if (name == QLatin1String("ZairyoKubun"))
             InsertDefaultClasses(fdc);
+    }
+}
+
+void PrepareDatabaseFile(const QString &databaseFile)
+{
+    const QFileInfo before(databaseFile);
+    const bool isNew = !databaseFile.isEmpty() && !IsServerPath(databaseFile) && !before.exists()
+                       && !before.isSymLink();
+    try {
+        CheckDatabaseFile(databaseFile);
+        UpgradeSchema(databaseFile);
+        Fdc fdc = FdcCreate(databaseFile);
+        if (const QStringList missing = MissingColumns(fdc); !missing.isEmpty())
+            throw AppError(QStringLiteral("データベース %1 はこのプログラムのデータベースではありません。\n"
+                                          "次の列がありません: %2")
+                               .arg(databaseFile, missing.join(QStringLiteral("、"))));
+    } catch (...) {
+        // A file half made by this attempt (a creation that ran out of disk space, say)
+        // would fail the same way next time; a file that was there before stays.
+        if (isNew)
+            QFile::remove(databaseFile);
+        throw;
     }
 }
 

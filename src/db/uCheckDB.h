@@ -9,5 +9,12 @@ void CheckDB();
 // The check proper, on the given file; reads and writes no setting.
 void CheckDatabaseFile(const QString &databaseFile);
 
+// Makes sure the file can become the program's database, before it does: the check
+// proper (creating the file when missing), the one upgrade, and then every table and
+// column of the schema must be there. Reads and writes no setting and leaves DataPath()
+// alone. On failure throws AppError naming the file and the cause; a file this call
+// created is removed again, a file that was there before never is.
+void PrepareDatabaseFile(const QString &databaseFile);
+
 // The one schema upgrade: Zairyo gains the column MotoID when it lacks it.
 void UpgradeSchema(const QString &databaseFile);

@@ -3,6 +3,7 @@
 #include "common/Acelib.h"
 #include "common/AppError.h"
 #include "common/Formats.h"
+#include "db/EngineErrors.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
@@ -27,9 +28,17 @@ QString NextConnectionName()
     return QStringLiteral("fdc-%1").arg(++counter);
 }
 
+// The engine's own words for an error; the driver's general words ("Error opening
+// database") only when the engine gave none.
+QString EngineText(const QSqlError &error)
+{
+    const QString engine = error.databaseText().trimmed();
+    return engine.isEmpty() ? error.text() : engine;
+}
+
 QString CannotOpen(const QString &file, const QString &cause)
 {
-    return QStringLiteral("データベース %1 を開けません。\n%2").arg(file, cause);
+    return EngineErrorMessage(QStringLiteral("データベース %1 を開けません。").arg(file), cause);
 }
 
 } // namespace
@@ -129,6 +138,12 @@ void FdcQuery::Fail(const QString &what) const
     throw AppError(QStringLiteral("%1\n%2").arg(what, Sql()));
 }
 
+void FdcQuery::FailInEngine() const
+{
+    Fail(EngineErrorMessage(QStringLiteral("データベース %1 の処理に失敗しました。").arg(m_owner->m_file),
+                            EngineText(m_query->lastError())));
+}
+
 // Prepares the statement when its text changed since the last run (a loop that only
 // changes parameters reuses the prepared statement), binds and executes.
 void FdcQuery::Run()
@@ -142,7 +157,7 @@ void FdcQuery::Run()
         m_query->setForwardOnly(true);
         m_preparedSql.clear();
         if (!m_query->prepare(sql))
-            Fail(m_query->lastError().text());
+            FailInEngine();
         m_preparedSql = sql;
         m_preparedIn = m_owner->m_transaction;
     }
@@ -151,7 +166,7 @@ void FdcQuery::Run()
     m_onRow = false;
     m_fieldIndex.clear();
     if (!m_query->exec())
-        Fail(m_query->lastError().text());
+        FailInEngine();
 }
 
 void FdcQuery::Open()
@@ -221,11 +236,11 @@ QSqlDatabase &Fdc::Database()
         m_db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
         m_open = true; // from here on Release() has a connection to remove
         if (!m_db.open())
-            throw AppError(CannotOpen(m_file, m_db.lastError().text()));
+            throw AppError(CannotOpen(m_file, EngineText(m_db.lastError())));
     }
     if (!m_inTransaction) {
         if (!m_db.transaction())
-            throw AppError(CannotOpen(m_file, m_db.lastError().text()));
+            throw AppError(CannotOpen(m_file, EngineText(m_db.lastError())));
         m_inTransaction = true;
         ++m_transaction;
     }
@@ -240,8 +255,8 @@ void Fdc::Commit()
     m_query->Close();
     m_inTransaction = false;
     if (!m_db.commit())
-        throw AppError(QStringLiteral("データベース %1 に書き込めません。\n%2")
-                           .arg(m_file, m_db.lastError().text()));
+        throw AppError(EngineErrorMessage(QStringLiteral("データベース %1 に書き込めません。").arg(m_file),
+                                          EngineText(m_db.lastError())));
 }
 
 void Fdc::Release()
@@ -332,8 +347,8 @@ void MakeDatabase(const QString &databaseFile)
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6,
                                    nullptr)) {
-        throw AppError(QStringLiteral("データベース %1 を作成できません。\n%2")
-                           .arg(databaseFile, StatusText(status)));
+        throw AppError(EngineErrorMessage(QStringLiteral("データベース %1 を作成できません。").arg(databaseFile),
+                                          StatusText(status)));
     }
     isc_detach_database(status, &db);
 }

@@ -76,6 +76,8 @@ private:
     explicit FdcQuery(Fdc *owner) : m_owner(owner) {}
     void Run();
     [[noreturn]] void Fail(const QString &what) const;
+    // Fail with the engine's error of the statement, its cause told in Japanese.
+    [[noreturn]] void FailInEngine() const;
 
     Fdc *m_owner;
     QStringList m_lines;

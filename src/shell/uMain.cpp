@@ -20,6 +20,7 @@
 #include "reports/uNyukaGeppou.h"
 #include "reports/uNyukaNippouPrint.h"
 #include "platform/Unit6.h"
+#include "shell/FolderDialog.h"
 #include "shell/uFileCopy.h"
 #include "shell/uSetBunpai.h"
 #include "shell/uSetPrinter.h"
@@ -278,19 +279,26 @@ void TfMain::ChooseDataPath()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("FDB"));
     dialog.setNameFilters({QStringLiteral("データベース (*.FDB *.fdb)"), QStringLiteral("すべてのファイル (*)")});
-    SetDataPath(GetKeyValue(SettingName::DataPath));
-    if (!DataPath().isEmpty())
-        dialog.setDirectory(QFileInfo(DataPath()).absolutePath());
+    PrepareChooser(dialog, QStringLiteral("データ格納場所の設定"), ChooserStartFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     UseDataPath(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
 
-void TfMain::UseDataPath(const QString &file)
+bool TfMain::UseDataPath(const QString &file)
 {
+    try {
+        PrepareDatabaseFile(file);
+    } catch (const std::exception &e) {
+        QString text = ErrorText(e);
+        if (!DataPath().isEmpty())
+            text += QStringLiteral("\n\nデータベースは今までどおり %1 を使います。").arg(DataPath());
+        ShowErrorMessage(this, text);
+        return false;
+    }
     SetDataPath(file);
     PutKeyValue(SettingName::DataPath, file);
-    CheckDB();
+    return true;
 }
 
 QString TfMain::Heading() const

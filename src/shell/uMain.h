@@ -30,8 +30,11 @@ public:
 
     // "データ格納場所の設定": asks for a database file, then UseDataPath.
     void ChooseDataPath();
-    // Makes file the database of the program, stores it and checks it.
-    void UseDataPath(const QString &file);
+    // Checks file (creating it when missing) and only then makes it the program's
+    // database and stores it in "プラントデータ". When file cannot be used, one error
+    // message names it and the cause, and the database in use and the stored path stay as
+    // they were; false then.
+    bool UseDataPath(const QString &file);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -193,20 +193,29 @@ TEST_F(FileCopy, FolderChooserResult)
     }
 }
 
-TEST_F(FileCopy, SystemFolderChooserOpensOnThePresetFolder)
+TEST_F(FileCopy, SystemFolderChooserOpensOnThePresetTheDatabaseOrTheHomeFolder)
 {
     TFolderDialog::SetChooser({});
     const QString folder = TestEnv::NewFolder("backup");
+    const QString plant = TestEnv::NewFolder("plant");
+    const QString gone = TestEnv::NewFolder("gone") + "/no/such";
     QWidget owner;
     owner.show();
     struct Case {
+        const char *name;
         QString preset;
+        QString database;
         QString opensOn;
     } cases[] = {
-        {folder, folder},
-        {folder + "/PLANTKANRI.FDB", QDir::rootPath()}, // a file path: no such folder
+        {"preset folder", folder, plant + "/PLANTKANRI.FDB", folder},
+        // The stored target is a file path, a folder of that name does not exist.
+        {"preset file path", folder + "/PLANTKANRI.FDB", plant + "/PLANTKANRI.FDB", plant},
+        {"nothing preset", "", plant + "/PLANTKANRI.FDB", plant},
+        {"database folder gone", gone + "/PLANTKANRI.FDB", gone + "/PLANTKANRI.FDB", QDir::homePath()},
+        {"database on a server", "", "dbhost:/srv/PLANTKANRI.FDB", QDir::homePath()},
     };
     for (const Case &c : cases) {
+        SetDataPath(c.database);
         TFolderDialog chooser(&owner);
         chooser.SetDirectory(c.preset);
         QString title, opened;
@@ -218,10 +227,10 @@ TEST_F(FileCopy, SystemFolderChooserOpensOnThePresetFolder)
                                                 dialog->setDirectory(folder);
                                                 static_cast<QDialog *>(dialog)->accept();
                                             }));
-        EXPECT_EQ(title, "フォルダーの選択");
-        EXPECT_EQ(QDir(opened), QDir(c.opensOn)) << c.preset.toStdString();
-        EXPECT_TRUE(confirmed);
-        EXPECT_EQ(QDir(chooser.Directory()), QDir(folder));
+        EXPECT_EQ(title, "フォルダーの選択") << c.name;
+        EXPECT_EQ(QDir(opened), QDir(c.opensOn)) << c.name;
+        EXPECT_TRUE(confirmed) << c.name;
+        EXPECT_EQ(QDir(chooser.Directory()), QDir(folder)) << c.name;
     }
 
     TFolderDialog chooser(&owner);

@@ -1,6 +1,8 @@
-// The main menu: first-start defaults, the start-up sequence and its failures, the month
+// The main menu: first-start defaults, the start-up sequence and its failures, choosing
+// the database (a file that cannot be used is never stored) and its chooser, the month
 // selector with its plant-year roll, and the shared list helper.
 #include "Fixtures.h"
+#include "GuiTest.h"
 #include "TestEnv.h"
 
 #include "common/RegistryUtility.h"
@@ -18,8 +20,12 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -46,6 +52,46 @@ protected:
     QString m_dataHome;
     QByteArray m_savedDataHome;
 };
+
+QByteArray Bytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the chooser's detail view shows in the row of name, column by column (waiting
+// until the folder is read), and whether every text fits its column's width.
+struct ShownRow {
+    QStringList texts;
+    bool fits = true;
+};
+
+ShownRow RowShown(QFileDialog *dialog, const QString &name)
+{
+    auto *view = dialog->findChild<QTreeView *>();
+    ShownRow shown;
+    if (!view)
+        return shown;
+    const QAbstractItemModel *model = view->model();
+    QTest::qWaitFor(
+        [&] {
+            shown = {};
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                if (model->index(row, 0, view->rootIndex()).data().toString() != name)
+                    continue;
+                for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                    const QString text = model->index(row, column, view->rootIndex()).data().toString();
+                    shown.texts << text;
+                    // The name column takes what is left; the others must show their text whole.
+                    if (column > 0 && view->fontMetrics().horizontalAdvance(text) > view->columnWidth(column))
+                        shown.fits = false;
+                }
+            }
+            return shown.texts.size() == 4 && !shown.texts[3].isEmpty() && shown.fits;
+        },
+        5000);
+    return shown;
+}
 
 } // namespace
 
@@ -161,6 +207,131 @@ TEST_F(MainMenu, FailingHandlerShowsErrorAndProgramGoesOn)
     EXPECT_EQ(GetKeyValue(kData), good);
     EXPECT_TRUE(TableExist(good, "Nyuka"));
     check->trigger();
+    EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
+}
+
+// ---- Choosing the database ----------------------------------------------------------------
+
+TEST_F(MainMenu, ChosenDatabaseIsStoredOnlyWhenItCanBeUsed)
+{
+    const QString first = TestEnv::NewDatabasePath();
+    PutKeyValue(kData, first);
+    TfMain window(QDate(2024, 2, 15));
+    ASSERT_TRUE(TestEnv::TakeMessages().isEmpty());
+
+    const QString folder = TestEnv::NewFolder("chosen");
+    const QString memo = TestEnv::NewJunkFile("月末に棚卸しをすること\n");
+    const QByteArray memoBytes = Bytes(memo);
+    // A database of another program, with a table of the same name but other columns.
+    const QString foreign = TestEnv::NewDatabasePath("foreign");
+    MakeDatabase(foreign);
+    TestEnv::Execute(foreign, {"create table Nyuka (ID integer, Hiduke date)"});
+    // A database of an older version of the program, without Zairyo.MotoID.
+    const QString older = TestEnv::NewDatabasePath("older");
+    CheckDatabaseFile(older);
+    TestEnv::Execute(older, {"alter table Zairyo drop MotoID"});
+    const QString fresh = TestEnv::NewDatabasePath("fresh");
+
+    struct Case {
+        const char *name;
+        QString path;
+        QString says; // empty: the path is used and stored
+    } cases[] = {
+        {"folder that does not exist", folder + "/no/such/PLANTKANRI.FDB",
+         "データベースファイルを作るフォルダーがありません。"},
+        {"a folder", folder, "指定されたのはファイルではなくフォルダーです。"},
+        {"a text file", memo, "このファイルはデータベースではないか、壊れています。"},
+        {"another program's database", foreign, "NYUKA.INVALUE"},
+        {"a server that cannot be reached", "127.0.0.1/1:/srv/PLANTKANRI.FDB",
+         "データベースサーバーに接続できません。"},
+        {"a new file", fresh, ""},
+        {"an older database", older, ""},
+    };
+    QString current = first;
+    for (const Case &c : cases) {
+        const bool used = window.UseDataPath(c.path);
+        const auto messages = TestEnv::TakeMessages();
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(used) << c.name;
+            EXPECT_TRUE(messages.isEmpty()) << c.name << ": " << messages.value(0).text.toStdString();
+            current = c.path;
+            EXPECT_TRUE(TableExist(c.path, "ZAIRYOSHIYOU")) << c.name;
+            EXPECT_TRUE(FieldExist(c.path, "Zairyo", "MotoID")) << c.name;
+        } else {
+            EXPECT_FALSE(used) << c.name;
+            ASSERT_EQ(messages.size(), 1) << c.name;
+            EXPECT_EQ(messages[0].kind, MessageKind::Error) << c.name;
+            const QString &text = messages[0].text;
+            EXPECT_TRUE(text.contains(c.path)) << c.name << ": " << text.toStdString();
+            EXPECT_TRUE(text.contains(c.says)) << c.name << ": " << text.toStdString();
+            EXPECT_TRUE(text.contains("今までどおり " + current)) << c.name << ": " << text.toStdString();
+        }
+        EXPECT_EQ(GetKeyValue(kData), current) << c.name;
+        EXPECT_EQ(DataPath(), current) << c.name;
+    }
+
+    // Nothing was made where the choice failed, and nothing that was there is gone.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(Bytes(memo), memoBytes);
+    EXPECT_TRUE(QFileInfo(foreign).isFile());
+
+    // The next start works on the database last chosen with success, without a word.
+    TfMain next(QDate(2024, 2, 16));
+    EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
+    EXPECT_EQ(DataPath(), older);
+}
+
+TEST_F(MainMenu, DatabaseChooserOpensInTheDatabaseFolderAndShowsItsColumnsInJapanese)
+{
+    const QString folder = TestEnv::NewFolder("plant");
+    const QString file = folder + "/PLANTKANRI.FDB";
+    ASSERT_TRUE(QDir(folder).mkdir("backup"));
+    PutKeyValue(kData, file);
+    TfMain window(QDate(2024, 2, 15));
+    window.show();
+    ASSERT_TRUE(TestEnv::TakeMessages().isEmpty());
+
+    const QString chosen = folder + "/NEW.FDB";
+    QString title, opened;
+    ShownRow fileRow, folderRow;
+    EXPECT_TRUE(GuiTest::WhileModal<QFileDialog>([&] { window.MenuItem("データ格納場所の設定")->trigger(); },
+                                                 [&](QFileDialog *dialog) {
+                                                     title = dialog->windowTitle();
+                                                     opened = dialog->directory().absolutePath();
+                                                     fileRow = RowShown(dialog, "PLANTKANRI.FDB");
+                                                     folderRow = RowShown(dialog, "backup");
+                                                     // A new file's name typed, then Enter.
+                                                     auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+                                                     ASSERT_TRUE(name);
+                                                     name->setText("NEW.FDB");
+                                                     QTest::keyClick(name, Qt::Key_Return);
+                                                 }));
+    EXPECT_EQ(title, "データ格納場所の設定");
+    EXPECT_EQ(QDir(opened), QDir(folder));
+    const QFileInfo info(file);
+    const QString kilobytes = QLocale(QLocale::Japanese).toString((info.size() + 1023) / 1024);
+    EXPECT_EQ(fileRow.texts, QStringList({"PLANTKANRI.FDB", kilobytes + " KB", "FDB ファイル",
+                                          info.lastModified().toString("yyyy/MM/dd HH:mm")}));
+    EXPECT_TRUE(fileRow.fits);
+    ASSERT_EQ(folderRow.texts.size(), 4);
+    EXPECT_EQ(folderRow.texts[1], "");
+    EXPECT_EQ(folderRow.texts[2], "フォルダー");
+    EXPECT_TRUE(folderRow.fits);
+    EXPECT_EQ(GetKeyValue(kData), chosen);
+    EXPECT_TRUE(TableExist(chosen, "Nyuka"));
+
+    // A database whose folder is gone: the chooser opens in the home folder; a cancel
+    // changes nothing.
+    const QString gone = TestEnv::NewFolder("gone") + "/no/such/PLANTKANRI.FDB";
+    SetDataPath(gone);
+    EXPECT_TRUE(GuiTest::WhileModal<QFileDialog>([&] { window.ChooseDataPath(); },
+                                                 [&](QFileDialog *dialog) {
+                                                     opened = dialog->directory().absolutePath();
+                                                     dialog->reject();
+                                                 }));
+    EXPECT_EQ(QDir(opened), QDir(QDir::homePath()));
+    EXPECT_EQ(DataPath(), gone);
+    EXPECT_EQ(GetKeyValue(kData), chosen);
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
 }
 
