@@ -73,7 +73,7 @@ ShownRow RowShown(QFileDialog *dialog, const QString &name)
     if (!view)
         return shown;
     const QAbstractItemModel *model = view->model();
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             shown = {};
             for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
