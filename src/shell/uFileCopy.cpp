@@ -184,7 +184,6 @@ TfFileCopy::TfFileCopy(QWidget *parent) : QDialog(parent)
     sourceLabel->setBuddy(m_source);
     m_sourceButton = new QPushButton(QStringLiteral("…"), this);
     m_sourceButton->setGeometry(564, 78, 43, 30);
-    m_sourceButton->setAutoDefault(false);
 
     auto *targetLabel = new QLabel(QStringLiteral("コピー先フォルダ"), this);
     targetLabel->setGeometry(24, 120, 300, 24);
@@ -193,17 +192,14 @@ TfFileCopy::TfFileCopy(QWidget *parent) : QDialog(parent)
     targetLabel->setBuddy(m_target);
     m_targetButton = new QPushButton(QStringLiteral("…"), this);
     m_targetButton->setGeometry(564, 146, 43, 30);
-    m_targetButton->setAutoDefault(false);
     connect(m_targetButton, &QPushButton::clicked, this, Guarded(this, [this] { ChooseTarget(); }));
 
     m_run = new QPushButton(QStringLiteral("実行"), this);
     m_run->setGeometry(399, 212, 100, 36);
-    m_run->setAutoDefault(false);
     connect(m_run, &QPushButton::clicked, this, Guarded(this, [this] { Run(); }));
 
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     m_close->setGeometry(507, 212, 100, 36);
-    m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, Guarded(this, [this] { reject(); }));
 
     m_source->setText(DataPath());
