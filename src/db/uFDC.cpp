@@ -21,6 +21,13 @@ const QString kUser = QStringLiteral("sysdba");
 const QString kPassword = QStringLiteral("quorbinel");
 
 QString g_dataPath;
+std::function<void()> g_afterConnect;
+
+void AfterConnect()
+{
+    if (g_afterConnect)
+        g_afterConnect();
+}
 
 QString NextConnectionName()
 {
@@ -235,7 +242,9 @@ QSqlDatabase &Fdc::Database()
         m_db.setPassword(kPassword);
         m_db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
         m_open = true; // from here on Release() has a connection to remove
-        if (!m_db.open())
+        const bool opened = m_db.open();
+        AfterConnect();
+        if (!opened)
             throw AppError(CannotOpen(m_file, EngineText(m_db.lastError())));
     }
     if (!m_inTransaction) {
@@ -296,6 +305,11 @@ void FdcFree(Fdc &fdc)
     fdc.Release();
 }
 
+void SetAfterConnectHook(std::function<void()> hook)
+{
+    g_afterConnect = std::move(hook);
+}
+
 QString DataPath()
 {
     return g_dataPath;
@@ -345,8 +359,10 @@ void MakeDatabase(const QString &databaseFile)
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
-    if (isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6,
-                                   nullptr)) {
+    const ISC_STATUS failed =
+        isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6, nullptr);
+    AfterConnect();
+    if (failed) {
         throw AppError(EngineErrorMessage(QStringLiteral("データベース %1 を作成できません。").arg(databaseFile),
                                           StatusText(status)));
     }

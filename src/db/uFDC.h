@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class Fdc;
@@ -146,6 +147,11 @@ Fdc FdcCreate(const QString &databaseFile);
 // Rolls back what was not committed and closes the connection. Safe to call twice; the
 // destructor calls it too.
 void FdcFree(Fdc &fdc);
+
+// Runs after every connection the program opens (also the creation of a database file):
+// the engine's client library sets its own handlers of the ending signals when it attaches,
+// and the program puts its own back (see the shell's application).
+void SetAfterConnectHook(std::function<void()> hook);
 
 // The database file every action works on (the settings value "プラントデータ" as loaded
 // at start-up or chosen later).

@@ -14,6 +14,7 @@ int main(int argc, char **argv)
         QuietCommandLine();
 
     TApplication app(argc, argv);
+    app.EndOnSignals(!commandLine);
     if (commandLine)
         return RunCommandLine(app.arguments());
 
