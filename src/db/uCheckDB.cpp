@@ -2,6 +2,8 @@
 
 #include "common/AppError.h"
 #include "common/RegistryUtility.h"
+#include "common/SafeFile.h"
+#include "db/EngineErrors.h"
 #include "db/uFDC.h"
 
 #include <QFile>
@@ -106,13 +108,10 @@ void CheckDB()
     CheckDatabaseFile(DataPath());
 }
 
-void CheckDatabaseFile(const QString &databaseFile)
-{
-    if (databaseFile.isEmpty())
-        throw AppError(QStringLiteral("データベースファイルが設定されていません。"));
-    if (!IsServerPath(databaseFile) && !QFileInfo::exists(databaseFile))
-        MakeDatabase(databaseFile);
+namespace {
 
+void CompleteSchema(const QString &databaseFile)
+{
     Fdc fdc = FdcCreate(databaseFile);
     for (const Table &table : kSchema) {
         const QString name = QString::fromLatin1(table.name);
@@ -125,6 +124,58 @@ void CheckDatabaseFile(const QString &databaseFile)
         if (name == QLatin1String("ZairyoKubun"))
             InsertDefaultClasses(fdc);
     }
+}
+
+} // namespace
+
+void CheckDatabaseFile(const QString &databaseFile)
+{
+    if (databaseFile.isEmpty())
+        throw AppError(QStringLiteral("データベースファイルが設定されていません。"));
+    if (!IsServerPath(databaseFile) && !QFileInfo::exists(databaseFile) && !QFileInfo(databaseFile).isSymLink()) {
+        const QString folder = QFileInfo(databaseFile).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            throw AppError(QStringLiteral("データベース %1 を作成できません。\n%2\n%3")
+                               .arg(databaseFile, CauseSentence(EngineCause::FolderMissing), folder));
+        // A new file is made whole under another name and only then put in place: a run
+        // killed half-way or a full disk leaves nothing under the database's name.
+        const QString temporary = TemporaryBeside(databaseFile);
+        try {
+            MakeDatabase(temporary);
+            CompleteSchema(temporary);
+            MoveIntoPlace(temporary, databaseFile, false);
+        } catch (...) {
+            QFile::remove(temporary);
+            if (!QFileInfo::exists(databaseFile))
+                throw;
+            // Another program made the file meanwhile: check that one.
+        }
+    }
+    CompleteSchema(databaseFile);
+}
+
+void ReadWholeDatabase(const QString &databaseFile)
+{
+    // Every row of every table read through: a file cut short or damaged fails here.
+    Fdc fdc = FdcCreate(databaseFile);
+    FdcQuery &q = fdc.Query();
+    for (const Table &table : kSchema) {
+        q.SetSql({QStringLiteral("select count(*) as N from ") + QString::fromLatin1(table.name)});
+        q.Open();
+        q.Close();
+    }
+    // The file must be as long as the pages the database counts.
+    q.SetSql({QStringLiteral("select MON$PAGES as PAGES, MON$PAGE_SIZE as PAGE_SIZE from MON$DATABASE")});
+    q.Open();
+    const qint64 expected = qint64(q.FieldByName(QStringLiteral("PAGES")).AsInteger())
+                            * q.FieldByName(QStringLiteral("PAGE_SIZE")).AsInteger();
+    q.Close();
+    if (!IsServerPath(databaseFile) && QFileInfo(databaseFile).size() < expected)
+        throw AppError(QStringLiteral("データベース %1 は途中で切れています（%2 バイトあるはずが %3 バイトです）。"
+                                      "バックアップから戻してください。")
+                           .arg(databaseFile)
+                           .arg(expected)
+                           .arg(QFileInfo(databaseFile).size()));
 }
 
 void PrepareDatabaseFile(const QString &databaseFile)

@@ -6,8 +6,13 @@
 // Loads the settings value "プラントデータ" into DataPath() and checks that file.
 void CheckDB();
 
-// The check proper, on the given file; reads and writes no setting.
+// The check proper, on the given file; reads and writes no setting. A missing file is made
+// under a temporary name beside it, completed and only then put in its place.
 void CheckDatabaseFile(const QString &databaseFile);
+
+// Reads every table through, so a file cut short or damaged is reported (AppError) and
+// not called sound.
+void ReadWholeDatabase(const QString &databaseFile);
 
 // Makes sure the file can become the program's database, before it does: the check
 // proper (creating the file when missing), the one upgrade, and then every table and

@@ -21,6 +21,16 @@ const QString kUser = QStringLiteral("sysdba");
 const QString kPassword = QStringLiteral("quorbinel");
 
 QString g_dataPath;
+
+// The statements and commits run since FailNthStatement, and the one to fail (0: none).
+int g_statementsRun = 0;
+int g_failAt = 0;
+
+void CountStatement()
+{
+    if (++g_statementsRun == g_failAt)
+        throw AppError(QStringLiteral("（試験）%1 番目の処理をデータベースが拒みました。").arg(g_failAt));
+}
 std::function<void()> g_afterConnect;
 
 void AfterConnect()
@@ -156,6 +166,7 @@ void FdcQuery::FailInEngine() const
 void FdcQuery::Run()
 {
     QSqlDatabase &db = m_owner->Database();
+    CountStatement();
     const QString sql = Sql();
     // A statement is prepared again after a commit: the driver ties it to the
     // transaction that was open when it was prepared.
@@ -260,6 +271,7 @@ void Fdc::Commit()
 {
     if (!m_inTransaction)
         return;
+    CountStatement();
     // Open results keep the transaction busy; they end with it.
     m_query->Close();
     m_inTransaction = false;
@@ -303,6 +315,14 @@ Fdc FdcCreate(const QString &databaseFile)
 void FdcFree(Fdc &fdc)
 {
     fdc.Release();
+}
+
+int FailNthStatement(int n)
+{
+    const int run = g_statementsRun;
+    g_statementsRun = 0;
+    g_failAt = n;
+    return run;
 }
 
 void SetAfterConnectHook(std::function<void()> hook)

@@ -148,6 +148,11 @@ Fdc FdcCreate(const QString &databaseFile);
 // destructor calls it too.
 void FdcFree(Fdc &fdc);
 
+// For tests: from now on the n-th statement or commit (1 = the next one) fails as if the
+// database had refused it; n = 0 fails none. Either way the statements and commits are
+// counted from now on; returns how many ran since the previous call.
+int FailNthStatement(int n);
+
 // Runs after every connection the program opens (also the creation of a database file):
 // the engine's client library sets its own handlers of the ending signals when it attaches,
 // and the program puts its own back (see the shell's application).

@@ -2,6 +2,7 @@
 #include "shell/uFileCopy.h"
 
 #include "common/AppError.h"
+#include "common/SafeFile.h"
 #include "common/RegistryUtility.h"
 #include "db/uFDC.h"
 #include "platform/MessageBox.h"
@@ -87,12 +88,13 @@ int CopyContents(int from, int to)
     }
 }
 
-// The copy must be one of the program's databases; a connection on it says so.
-void CheckCopyOpens(const QString &target)
+// The copy (still under its temporary name) must be one of the program's databases; a
+// connection on it says so.
+void CheckCopyOpens(const QString &temporary, const QString &target)
 {
     QString cause;
     try {
-        Fdc fdc = FdcCreate(target);
+        Fdc fdc = FdcCreate(temporary);
         if (!TableExist(fdc, kProbeTable))
             cause = QStringLiteral("テーブル %1 がありません。").arg(kProbeTable);
     } catch (const std::exception &e) {
@@ -100,7 +102,7 @@ void CheckCopyOpens(const QString &target)
     }
     if (cause.isEmpty())
         return;
-    QFile::remove(target);
+    QFile::remove(temporary);
     throw AppError(QStringLiteral("コピー %1 はこのプログラムのデータベースとして開けないため、削除しました。\n%2")
                        .arg(Shown(target), cause));
 }
@@ -147,14 +149,14 @@ void CopyDatabaseFile(const QString &sourceText, const QString &targetText)
                            .arg(Shown(source), SystemError(errno)));
     }
 
-    // O_EXCL: a target that appeared meanwhile is not overwritten either.
-    Descriptor out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+    // The copy is made under another name beside the target, checked, and only then put
+    // at the target, which is never overwritten (also not by a file that appeared
+    // meanwhile): a copy cut short leaves nothing under the target's name.
+    const QString temporary = TemporaryBeside(target);
+    Descriptor out(::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                           info.st_mode & 0777));
-    if (!out.IsOpen()) {
-        if (errno == EEXIST)
-            throw AppError(exists);
+    if (!out.IsOpen())
         throw AppError(QStringLiteral("コピー先 %1 を作成できません。\n%2").arg(Shown(target), SystemError(errno)));
-    }
     int error = CopyContents(in.Get(), out.Get());
     if (error == 0 && ::fsync(out.Get()) != 0)
         error = errno;
@@ -162,11 +164,17 @@ void CopyDatabaseFile(const QString &sourceText, const QString &targetText)
         error = closing;
     in.Close(); // the source is free again
     if (error != 0) {
-        QFile::remove(target);
+        QFile::remove(temporary);
         throw AppError(QStringLiteral("%1 を %2 へコピーできませんでした。\n%3")
                            .arg(Shown(source), Shown(target), SystemError(error)));
     }
-    CheckCopyOpens(target);
+    CheckCopyOpens(temporary, target);
+    try {
+        MoveIntoPlace(temporary, target, false);
+    } catch (const AppError &) {
+        QFile::remove(temporary);
+        throw AppError(exists);
+    }
 }
 
 TfFileCopy::TfFileCopy(QWidget *parent) : QDialog(parent)

@@ -130,7 +130,10 @@ void TfMain::BuildLayout()
         m_menuItems.append(item);
     }
     ConnectMenuItem(QStringLiteral("データ格納場所の設定"), [this] { ChooseDataPath(); });
-    ConnectMenuItem(QStringLiteral("データベースチェック"), [] { CheckDB(); });
+    ConnectMenuItem(QStringLiteral("データベースチェック"), [] {
+        CheckDB();
+        ReadWholeDatabase(DataPath());
+    });
     ConnectMenuItem(QStringLiteral("プリンタの設定"), [this] {
         TfSetPrinter dialog(this);
         dialog.exec();

@@ -175,6 +175,7 @@ int RunCommandLine(const QStringList &arguments)
             } else {
                 CheckDB();
             }
+            ReadWholeDatabase(DataPath());
             QTextStream(stdout) << DataPath() << ": OK" << Qt::endl;
             return 0;
         }

@@ -6,6 +6,7 @@
 #include "common/AppError.h"
 #include "common/Currency.h"
 #include "common/Formats.h"
+#include "common/SafeFile.h"
 #include "db/uCheckDB.h"
 #include "db/RowStores.h"
 #include "db/uFDC.h"
@@ -868,11 +869,15 @@ void MakeDemoData(const QString &file, const DemoOptions &options)
 
     Plan plan = MakePlan(options);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    MakeDatabase(path);
+    // Made under another name and put in place only when the whole year is in: a run that
+    // is killed or fails leaves no half-filled sample behind.
+    const QString temporary = TemporaryBeside(path);
     try {
-        Write(path, plan, options);
+        MakeDatabase(temporary);
+        Write(temporary, plan, options);
+        MoveIntoPlace(temporary, path, false);
     } catch (...) {
-        QFile::remove(path); // made here and only half filled
+        QFile::remove(temporary);
         throw;
     }
 }

@@ -1,6 +1,7 @@
 #include "tools/Export.h"
 
 #include "common/AppError.h"
+#include "common/SafeFile.h"
 #include "input/Unit14.h"
 #include "input/Unit3.h"
 #include "input/Unit5.h"
@@ -14,7 +15,6 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <functional>
 #include <map>
@@ -35,17 +35,17 @@ void WriteWhole(const QString &out, const QByteArray &bytes)
 
 void WritePdf(const TPrintDocument &doc, const QString &out)
 {
-    // Written beside the target first, so a failure leaves no half-written PDF behind.
-    QTemporaryFile temporary(QFileInfo(out).absolutePath() + QStringLiteral("/.export-XXXXXX.pdf"));
-    if (!temporary.open())
-        throw AppError(QStringLiteral("%1 に書き込めません: %2").arg(out, temporary.errorString()));
-    temporary.close();
-    doc.SavePdf(temporary.fileName());
-    QFile::remove(out);
-    if (!temporary.rename(out))
-        throw AppError(QStringLiteral("%1 に書き込めません: %2").arg(out, temporary.errorString()));
-    temporary.setAutoRemove(false);
-    QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // Written beside the target first and put in place in one step (replacing an earlier
+    // export), so a failure or a kill never leaves a half-written PDF, nor no PDF at all.
+    const QString temporary = TemporaryBeside(out);
+    try {
+        doc.SavePdf(temporary);
+        QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        MoveIntoPlace(temporary, out, true);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
 }
 
 // A report: its grid as text, or the pages "印刷" prints.

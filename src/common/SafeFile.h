@@ -1,0 +1,16 @@
+#pragma once
+// Files made whole or not at all: a file is made under a temporary name beside its target
+// and moved into place in one step once it is complete and checked, so a program killed
+// half-way, a full disk or a failing check never leaves a half-made file under the
+// target's name.
+#include <QString>
+
+// A new, unused name for a file being made beside target: hidden, in the same folder (so
+// moving it into place is one step), ".NAME.part-XXXXXX".
+QString TemporaryBeside(const QString &target);
+
+// Puts the finished temporary file at target in one step. With replace, a file already at
+// target is replaced (never removed first); without, nothing is replaced: a file already
+// there (or one that appeared meanwhile) raises AppError and the temporary stays for the
+// caller to remove.
+void MoveIntoPlace(const QString &temporary, const QString &target, bool replace);
