@@ -138,6 +138,17 @@ void ReplaceZaiko(const QDate &from, const QDate &to, const QList<TZaikoRow> &ro
         });
 }
 
+Currency ZaikoStock(FdcQuery &q, const QDate &day, int zairyoId)
+{
+    q.SetSql({QStringLiteral("select Stock from Zaiko where Hiduke = :A and ZairyoID = :B")});
+    q.SetDate(Param::A, day);
+    q.SetInteger(Param::B, zairyoId);
+    q.Open();
+    const Currency stock = q.Eof() ? Currency() : q.FieldByName(QStringLiteral("Stock")).AsCurrency();
+    q.Close();
+    return stock;
+}
+
 void ReplaceEnergy(const QDate &from, const QDate &to, const QList<TEnergyRow> &rows, Fdc *session)
 {
     for (const TEnergyRow &row : rows)

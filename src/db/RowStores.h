@@ -11,11 +11,14 @@
 // Each store runs on the caller's connection when it is given one (session), inside the
 // caller's transaction, which the caller commits; without one it opens a connection of its
 // own and commits when every row is in.
+#include "common/Currency.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 
 class Fdc;
+class FdcQuery;
 
 // Whether the figure can be stored and read back as a fixed-point quantity: finite and
 // within the range of Currency.
@@ -57,6 +60,10 @@ struct TZaikoRow {
 
 // Replaces every stock dated from..to (both included), of every shipping name.
 void ReplaceZaiko(const QDate &from, const QDate &to, const QList<TZaikoRow> &rows, Fdc *session = nullptr);
+
+// The stock of shipping name zairyoId on day as the first stored row holds it, 0 without
+// one; read with q.
+Currency ZaikoStock(FdcQuery &q, const QDate &day, int zairyoId);
 
 // ---- Energy: a month's meter line ------------------------------------------------------
 

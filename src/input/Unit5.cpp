@@ -35,18 +35,6 @@ std::map<Key, Currency> SumPer(FdcQuery &q, KeyOf keyOf)
     return sums;
 }
 
-// The stock of shipping name zid on day, 0 without a row.
-Currency Stock(FdcQuery &q, const QDate &day, int zid)
-{
-    q.SetSql({QStringLiteral("select Stock from Zaiko where Hiduke = :A and ZairyoID = :B")});
-    q.SetDate(Param::A, day);
-    q.SetInteger(Param::B, zid);
-    q.Open();
-    const Currency stock = q.Eof() ? Currency() : q.FieldByName(QStringLiteral("Stock")).AsCurrency();
-    q.Close();
-    return stock;
-}
-
 } // namespace
 
 TForm5::TForm5(QWidget *parent)
@@ -233,7 +221,7 @@ void TForm5::ShareHeavyOil(int h)
         q.Next();
     }
     q.Close();
-    const Currency used = Stock(q, month, zid) + arrivals - Stock(q, last.addDays(1), zid);
+    const Currency used = ZaikoStock(q, month, zid) + arrivals - ZaikoStock(q, last.addDays(1), zid);
 
     // A row for every member, also for a share of 0.
     QList<TShiyouRow> shares;

@@ -3,6 +3,7 @@
 #include "common/Acelib.h"
 #include "common/RegistryUtility.h"
 #include "platform/PrintDocument.h"
+#include "platform/StringGridModel.h"
 
 #include <QDir>
 #include <QSpinBox>
@@ -42,4 +43,14 @@ void PrintAndTell(const TPrintDocument &doc, QStatusBar *status)
     const QString where = doc.Print();
     if (status)
         status->showMessage(QStringLiteral("印刷しました: %1").arg(QDir::toNativeSeparators(where)));
+}
+
+Currency CellFigure(const TStringGridModel &grid, int col, int row)
+{
+    return Currency::FromDouble(VbVal(grid.Cells(col, row)));
+}
+
+int Tenths(Currency position)
+{
+    return static_cast<int>(position.Raw() / Currency::kScale);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // What every report screen shares: the copies box "部数" kept in "プラント印刷部数", the
 // printer assignment of "プラント管理プリンタ", and printing with word of where it went.
+#include "common/Currency.h"
+
 #include <QString>
 
 class QSpinBox;
 class QStatusBar;
 class TPrintDocument;
+class TStringGridModel;
 
 // The stored number of copies; 0, empty or unreadable text count as 1.
 int StoredCopies();
@@ -20,3 +23,10 @@ void ApplyPrinterSettings(TPrintDocument &doc, const QSpinBox *copies);
 // Prints doc and says in the status bar's first panel where it went (the printer, or the
 // PDF file written by the built-in "PDF" printer).
 void PrintAndTell(const TPrintDocument &doc, QStatusBar *status);
+
+// A figure of the report's grid as the report reads its texts back: VbVal of the cell,
+// held to four decimals.
+Currency CellFigure(const TStringGridModel &grid, int col, int row);
+
+// The whole tenths of a millimetre of a page position (not negative), truncated.
+int Tenths(Currency position);

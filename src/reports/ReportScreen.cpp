@@ -179,3 +179,8 @@ void TReportScreen::CopyToClipboard()
 {
     m_grid->CopyToClipBoard();
 }
+
+QString TReportScreen::ReportText() const
+{
+    return m_grid->GridText();
+}

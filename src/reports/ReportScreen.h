@@ -69,6 +69,10 @@ public:
     void PreviewReport();
     void CopyToClipboard(); // "クリップボード": the whole grid as TAB/line text
 
+    // The report as text, as a command-line export writes it: the grid's text (every row
+    // and column, hidden ones included), unless the report shows more than its grid.
+    virtual QString ReportText() const;
+
 protected:
     TReportScreen(const Layout &layout, QWidget *parent);
 

@@ -17,6 +17,8 @@
 #include "master/uZairyoKubun.h"
 #include "platform/MessageBox.h"
 #include "reports/Unit15.h"
+#include "reports/Unit19.h"
+#include "reports/Unit9.h"
 #include "reports/uNyukaGeppou.h"
 #include "reports/uNyukaNippouPrint.h"
 #include "platform/Unit6.h"
@@ -204,6 +206,8 @@ void TfMain::ConnectScreens()
     ConnectButton(QStringLiteral("入荷量日報出力"), [this] { OpenScreen<TfNyukaNippouPrint>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("月報出力"), [this] { OpenScreen<TfNyukaGeppou>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("要約月報"), [this] { OpenScreen<TForm15>(MonthAfter::Unchanged); });
+    ConnectButton(QStringLiteral("合材出荷状況"), [this] { OpenScreen<TForm9>(MonthAfter::TakenFromFrame); });
+    ConnectButton(QStringLiteral("使用量内訳"), [this] { OpenScreen<TForm19>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("重油・電力"), [this] { OpenScreen<TfEnergy>(MonthAfter::Restored); });
     ConnectButton(QStringLiteral("材料区分名"), [this] { OpenScreen<TfZairyoKubun>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("材料名"), [this] {

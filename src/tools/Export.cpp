@@ -11,6 +11,8 @@
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
 #include "reports/Unit15.h"
+#include "reports/Unit19.h"
+#include "reports/Unit9.h"
 #include "reports/uNyukaNippouPrint.h"
 
 #include <QFileInfo>
@@ -48,14 +50,14 @@ void WritePdf(const TPrintDocument &doc, const QString &out)
     }
 }
 
-// A report: its grid as text, or the pages "印刷" prints.
+// A report: its text (the grid's, as a rule), or the pages "印刷" prints.
 template <class Report>
 void ExportReport(const QString &out)
 {
     Report report;
     report.Refresh();
     if (Ends(out, ".tsv")) {
-        WriteWhole(out, report.Grid()->GridText().toUtf8());
+        WriteWhole(out, report.ReportText().toUtf8());
         return;
     }
     TPrintDocument doc;
@@ -80,6 +82,8 @@ const std::map<QString, std::function<void(const QString &)>> &Exports()
         {QStringLiteral("nippou"), ExportReport<TfNyukaNippouPrint>},
         {QStringLiteral("geppou"), ExportReport<TfNyukaGeppou>},
         {QStringLiteral("youyaku"), ExportReport<TForm15>},
+        {QStringLiteral("gozai"), ExportReport<TForm9>},
+        {QStringLiteral("uchiwake"), ExportReport<TForm19>},
         {QStringLiteral("nyuka"), ExportInput<TForm3>},
         {QStringLiteral("shiyou"), ExportInput<TForm5>},
         {QStringLiteral("zaiko"), ExportInput<TForm8>},

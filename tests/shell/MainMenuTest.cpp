@@ -339,7 +339,7 @@ TEST_F(MainMenu, ButtonsOfScreensNotYetBuiltAreDisabled)
 {
     PutKeyValue(kData, TestEnv::NewDatabasePath());
     TfMain window(QDate(2024, 2, 15));
-    for (const char *caption : {"材料突合せ", "使用量内訳", "合材出荷状況"}) {
+    for (const char *caption : {"材料突合せ"}) {
         QPushButton *button = window.Button(caption);
         ASSERT_TRUE(button) << caption;
         EXPECT_FALSE(button->isEnabled()) << caption;
@@ -385,17 +385,20 @@ TEST_F(MainMenu, DataButtonsOpenTheirScreensAndKeepTheMonth)
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
 }
 
-TEST_F(MainMenu, ArrivalScreensHandTheirMonthBack)
+// Screens stepped two months on: most hand their month back to the main menu; the usage
+// breakdown leaves the main menu's month as it was.
+TEST_F(MainMenu, MonthScreensHandTheirMonthBackByTheirRule)
 {
     const QString file = TestEnv::NewDatabasePath();
     Fixtures::MakeSmallPlant(file);
     PutKeyValue(kData, file);
     TfMain window(QDate(2024, 4, 15));
     window.show();
-    const std::pair<const char *, const char *> screens[] = {
-        {"材料入力", "材料入力"}, {"入荷量日報出力", "入荷量日報"}, {"月報出力", "入荷量月報"},
-        {"使用材料入力", "使用材料入力"}};
-    for (const auto &[caption, title] : screens) {
+    const std::tuple<const char *, const char *, const char *> screens[] = {
+        {"材料入力", "材料入力", "2024年06月"},         {"入荷量日報出力", "入荷量日報", "2024年06月"},
+        {"月報出力", "入荷量月報", "2024年06月"},       {"使用材料入力", "使用材料入力", "2024年06月"},
+        {"合材出荷状況", "合材出荷状況", "2024年06月"}, {"使用量内訳", "Form19", "2024年04月"}};
+    for (const auto &[caption, title, after] : screens) {
         PutKeyValue(kPeriod, "2024/04/01\t2024/04/30");
         PutKeyValue(kYear, "2024/04/01\t2025/03/31");
         window.Frame()->SetDate(QDate(2024, 4, 1));
@@ -412,7 +415,7 @@ TEST_F(MainMenu, ArrivalScreensHandTheirMonthBack)
         });
         window.Button(caption)->click();
         EXPECT_EQ(seen, title) << caption;
-        EXPECT_EQ(window.Frame()->Caption(), "2024年06月") << caption;
+        EXPECT_EQ(window.Frame()->Caption(), after) << caption;
         EXPECT_EQ(GetKeyValue(kPeriod), "2024/06/01\t2024/06/30") << caption;
     }
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());

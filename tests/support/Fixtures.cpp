@@ -2,11 +2,13 @@
 
 #include "TestEnv.h"
 
+#include "common/RegistryUtility.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
 #include "master/Kouseiin.h"
 #include "master/Shiiresaki.h"
 #include "master/Zairyo.h"
+#include "tools/DemoData.h"
 
 namespace Fixtures {
 
@@ -87,6 +89,27 @@ std::vector<MemberRow> StoredMembers(const QString &file, const QString &orderBy
         q.Next();
     }
     return rows;
+}
+
+void StartReportTest(const QString &stem, const QString &period, const QString &year)
+{
+    TestEnv::ResetSettings();
+    TestEnv::TakeMessages();
+    TestEnv::UseNewDatabase(stem);
+    PutKeyValue(SettingName::PlantPeriod, period);
+    PutKeyValue(SettingName::PlantYear, year);
+}
+
+void UseSampleYear(const QString &stem, int members)
+{
+    TestEnv::ResetSettings();
+    const QString file = TestEnv::NewDatabasePath(stem);
+    DemoOptions options;
+    options.members = members;
+    MakeDemoData(file, options);
+    SetDataPath(file);
+    PutKeyValue(SettingName::PlantPeriod, QStringLiteral("2025/03/01\t2025/03/31"));
+    PutKeyValue(SettingName::PlantYear, QStringLiteral("2024/04/01\t2025/03/31"));
 }
 
 } // namespace Fixtures

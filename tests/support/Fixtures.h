@@ -47,4 +47,13 @@ struct MemberRow {
 // Every member row of the database file, in the order of orderBy (columns of table Kouseiin).
 std::vector<MemberRow> StoredMembers(const QString &file, const QString &orderBy);
 
+// A report test's start: every setting removed, the messages shown so far dropped, a new
+// database (file name from stem) made the program's, and the plant month and plant year
+// stored as given ("yyyy/mm/dd" TAB "yyyy/mm/dd").
+void StartReportTest(const QString &stem, const QString &period, const QString &year);
+
+// The sample plant year (tools/DemoData.h) with that many members in a new database made
+// the program's, shown in its last month: plant year 2024/04/01 to 2025/03/31, March 2025.
+void UseSampleYear(const QString &stem, int members);
+
 } // namespace Fixtures
