@@ -104,7 +104,7 @@ QStringList MissingColumns(Fdc &fdc)
 
 void CheckDB()
 {
-    SetDataPath(GetKeyValue(SettingName::DataPath));
+    SetDataPath(StoredDataPath());
     CheckDatabaseFile(DataPath());
 }
 

@@ -3,9 +3,12 @@
 #include "common/Acelib.h"
 #include "common/AppError.h"
 #include "common/Formats.h"
+#include "common/RegistryUtility.h"
 #include "db/EngineErrors.h"
 
 #include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -330,6 +333,15 @@ void SetAfterConnectHook(std::function<void()> hook)
     g_afterConnect = std::move(hook);
 }
 
+QString StoredDataPath()
+{
+    const QString stored = GetKeyValue(SettingName::DataPath);
+    if (stored.isEmpty() || IsServerPath(stored) || !QFileInfo(stored).isRelative())
+        return stored;
+    return QDir::toNativeSeparators(
+        QDir(GetSpecialFolder(SpecialFolder::CommonAppData) + QStringLiteral("/VENDARO")).absoluteFilePath(stored));
+}
+
 QString DataPath()
 {
     return g_dataPath;
@@ -342,9 +354,14 @@ void SetDataPath(const QString &path)
 
 bool IsServerPath(const QString &databaseFile)
 {
-    // "C:\…" is a local Windows path; any other colon separates a host from its path.
+    // host:path (or host/port:path): a colon after a host name. A path that starts with a
+    // folder ("/…", "\\…", "C:\…", "./…") is a local file, colons in its names or not.
     const int colon = databaseFile.indexOf(QLatin1Char(':'));
-    return colon > 1;
+    if (colon <= 1)
+        return false;
+    const QString host = databaseFile.left(colon);
+    return !host.startsWith(QLatin1Char('/')) && !host.startsWith(QLatin1Char('\\')) && !host.startsWith(QLatin1Char('.'))
+           && !host.contains(QLatin1Char('\\'));
 }
 
 // ---- Creating the database file ------------------------------------------------------

@@ -158,6 +158,11 @@ int FailNthStatement(int n);
 // and the program puts its own back (see the shell's application).
 void SetAfterConnectHook(std::function<void()> hook);
 
+// The database the settings value "プラントデータ" names: a local path that is not
+// absolute is taken in the program's data folder (the one a first start chooses), so
+// which file is used never depends on the folder the program was started from.
+QString StoredDataPath();
+
 // The database file every action works on (the settings value "プラントデータ" as loaded
 // at start-up or chosen later).
 QString DataPath();
@@ -179,5 +184,6 @@ void MakeTable(const QString &databaseFile, const QString &table);
 void AddField(const QString &databaseFile, const QString &table, const QString &field,
               const QString &type);
 
-// A path of the form host:path names a database on a Firebird server.
+// A path of the form host:path (or host/port:path) names a database on a Firebird server;
+// a path that starts with a folder is a local file even when a name in it has a colon.
 bool IsServerPath(const QString &databaseFile);

@@ -19,8 +19,13 @@ using MessageHandler = std::function<void(MessageKind, const QString &)>;
 // Replaces the handler (an empty one restores the real message boxes); returns the old one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
+// Lines longer than a person reads (a damaged setting may hold megabytes) are cut, saying
+// how much was left out.
 void ShowMessage(QWidget *parent, const QString &text);
 void ShowErrorMessage(QWidget *parent, const QString &text);
+
+// The text with every line cut to at most limit characters.
+QString Readable(const QString &text, int limit = 300);
 
 // Wraps an event handler so that any exception it raises is shown in the error box and
 // the program goes on: connect(button, &QPushButton::clicked, this, Guarded(this, [this] {…}));

@@ -255,7 +255,7 @@ void TfMain::WriteFirstStartDefaults(const QDate &today)
 
 void TfMain::SettleDataPath()
 {
-    SetDataPath(GetKeyValue(SettingName::DataPath));
+    SetDataPath(StoredDataPath());
     if (!DataPath().isEmpty())
         return;
     const QString folder = GetSpecialFolder(SpecialFolder::CommonAppData) + QStringLiteral("/VENDARO");

@@ -26,7 +26,7 @@ QString OneLine(QString text)
 
 int Fail(const QString &message)
 {
-    QTextStream(stderr) << "pMelsuto: " << OneLine(message) << Qt::endl;
+    QTextStream(stderr) << "pMelsuto: " << Readable(OneLine(message), 500) << Qt::endl;
     return 1;
 }
 
@@ -40,7 +40,7 @@ QString DatabaseArgument(const QString &value)
 // export never creates an empty database.
 void UseDatabaseForExport(const QString &file)
 {
-    SetDataPath(file.isEmpty() ? GetKeyValue(SettingName::DataPath) : file);
+    SetDataPath(file.isEmpty() ? StoredDataPath() : file);
     if (DataPath().isEmpty())
         throw AppError(QStringLiteral("データベースファイルが設定されていません。"));
     if (!IsServerPath(DataPath()) && !QFileInfo::exists(DataPath()))
