@@ -26,3 +26,4 @@ void BenchYearInput(BenchRows &rows, int repetitions, const QString &folder);
 void BenchNippou(BenchRows &rows, int repetitions, const QString &folder);
 void BenchGeppou(BenchRows &rows, int repetitions, const QString &folder);
 void BenchSummary(BenchRows &rows, int repetitions, const QString &folder);
+void BenchTsukiawase(BenchRows &rows, int repetitions, const QString &folder);

@@ -19,6 +19,7 @@
 #include "reports/Unit15.h"
 #include "reports/uNyukaGeppou.h"
 #include "reports/uNyukaNippouPrint.h"
+#include "reports/uTsukiawase.h"
 #include "platform/Unit6.h"
 #include "shell/uFileCopy.h"
 #include "shell/uSetBunpai.h"
@@ -199,6 +200,7 @@ void TfMain::ConnectScreens()
     ConnectButton(QStringLiteral("使用材料入力"), [this] { OpenScreen<TForm5>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("入荷量日報出力"), [this] { OpenScreen<TfNyukaNippouPrint>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("月報出力"), [this] { OpenScreen<TfNyukaGeppou>(MonthAfter::TakenFromFrame); });
+    ConnectButton(QStringLiteral("材料突合せ"), [this] { OpenScreen<TfTsukiawase>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("要約月報"), [this] { OpenScreen<TForm15>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("重油・電力"), [this] { OpenScreen<TfEnergy>(MonthAfter::Restored); });
     ConnectButton(QStringLiteral("材料区分名"), [this] { OpenScreen<TfZairyoKubun>(MonthAfter::Unchanged); });

@@ -6,11 +6,13 @@
 #include "input/Unit5.h"
 #include "input/Unit8.h"
 #include "input/uEnergy.h"
+#include "platform/DropDownBox.h"
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
 #include "reports/Unit15.h"
 #include "reports/uNyukaNippouPrint.h"
+#include "reports/uTsukiawase.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -74,12 +76,44 @@ void ExportInput(const QString &out)
     WriteWhole(out, screen.Grid()->GridText().toUtf8());
 }
 
+// The reconciliation sheets, with the supplier of "プラント仕入先" (--supplier for the run):
+// its sheet as the grid shows it, or its printed sheet; without a supplier the printed
+// sheets of every supplier of the month.
+void ExportTsukiawase(const QString &out)
+{
+    TfTsukiawase screen;
+    const bool oneSupplier = !screen.SupplierBox()->currentText().isEmpty();
+    if (Ends(out, ".tsv")) {
+        if (!oneSupplier)
+            throw AppError(QStringLiteral(".tsv には取引先の表を一つ書きます。--supplier NAME を指定してください。"));
+        screen.RequireSupplier();
+        WriteWhole(out, screen.Grid()->GridText().toUtf8());
+        return;
+    }
+    TPrintDocument doc;
+    screen.BuildSheets(doc, oneSupplier ? TfTsukiawase::Sheets::Shown : TfTsukiawase::Sheets::Month);
+    WritePdf(doc, out);
+}
+
+// The producer sheets ("産出者毎"), printed only.
+void ExportSanshutsu(const QString &out)
+{
+    if (!Ends(out, ".pdf"))
+        throw AppError(QStringLiteral("産出者毎の用紙は印刷だけです。出力ファイルは .pdf にしてください: %1").arg(out));
+    TfTsukiawase screen;
+    TPrintDocument doc;
+    screen.BuildSheets(doc, TfTsukiawase::Sheets::Producers);
+    WritePdf(doc, out);
+}
+
 const std::map<QString, std::function<void(const QString &)>> &Exports()
 {
     static const std::map<QString, std::function<void(const QString &)>> exports = {
         {QStringLiteral("nippou"), ExportReport<TfNyukaNippouPrint>},
         {QStringLiteral("geppou"), ExportReport<TfNyukaGeppou>},
         {QStringLiteral("youyaku"), ExportReport<TForm15>},
+        {QStringLiteral("tsukiawase"), ExportTsukiawase},
+        {QStringLiteral("sanshutsu"), ExportSanshutsu},
         {QStringLiteral("nyuka"), ExportInput<TForm3>},
         {QStringLiteral("shiyou"), ExportInput<TForm5>},
         {QStringLiteral("zaiko"), ExportInput<TForm8>},

@@ -168,7 +168,7 @@ TEST_F(MainMenu, ButtonsOfScreensNotYetBuiltAreDisabled)
 {
     PutKeyValue(kData, TestEnv::NewDatabasePath());
     TfMain window(QDate(2024, 2, 15));
-    for (const char *caption : {"材料突合せ", "使用量内訳", "合材出荷状況"}) {
+    for (const char *caption : {"使用量内訳", "合材出荷状況"}) {
         QPushButton *button = window.Button(caption);
         ASSERT_TRUE(button) << caption;
         EXPECT_FALSE(button->isEnabled()) << caption;
@@ -223,6 +223,7 @@ TEST_F(MainMenu, ArrivalScreensHandTheirMonthBack)
     window.show();
     const std::pair<const char *, const char *> screens[] = {
         {"材料入力", "材料入力"}, {"入荷量日報出力", "入荷量日報"}, {"月報出力", "入荷量月報"},
+        {"材料突合せ", "材料突合"},
         {"使用材料入力", "使用材料入力"}};
     for (const auto &[caption, title] : screens) {
         PutKeyValue(kPeriod, "2024/04/01\t2024/04/30");
