@@ -52,6 +52,7 @@ int main(int argc, char **argv)
     BenchGeppou(rows, n, root.path());
     BenchSummary(rows, n, root.path());
     BenchShipmentUsage(rows, n, root.path());
+    BenchTsukiawase(rows, n, root.path());
 
     QTextStream out(stdout);
     out << QString("%1 | %2 | %3 | %4\n").arg("operation", -76).arg("scale", -8).arg("median", 11).arg("target");

@@ -27,3 +27,4 @@ void BenchNippou(BenchRows &rows, int repetitions, const QString &folder);
 void BenchGeppou(BenchRows &rows, int repetitions, const QString &folder);
 void BenchSummary(BenchRows &rows, int repetitions, const QString &folder);
 void BenchShipmentUsage(BenchRows &rows, int repetitions, const QString &folder);
+void BenchTsukiawase(BenchRows &rows, int repetitions, const QString &folder);

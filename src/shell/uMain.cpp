@@ -21,6 +21,7 @@
 #include "reports/Unit9.h"
 #include "reports/uNyukaGeppou.h"
 #include "reports/uNyukaNippouPrint.h"
+#include "reports/uTsukiawase.h"
 #include "platform/Unit6.h"
 #include "shell/FolderDialog.h"
 #include "shell/uFileCopy.h"
@@ -47,8 +48,8 @@ struct Group {
     std::initializer_list<const char *> buttons;
 };
 
-// The three groups of buttons, left to right. Each button is enabled once its screen
-// exists in the program.
+// The three groups of buttons, left to right. Each button is enabled when its screen is
+// connected to it.
 const Group kGroups[] = {
     {"入荷業務", {"材料入力", "期首在庫入力", "入荷量日報出力", "月報出力"}},
     {"材料集計", {"使用材料入力", "重油・電力", "材料突合せ", "使用量内訳", "合材出荷状況", "要約月報"}},
@@ -205,6 +206,7 @@ void TfMain::ConnectScreens()
     ConnectButton(QStringLiteral("使用材料入力"), [this] { OpenScreen<TForm5>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("入荷量日報出力"), [this] { OpenScreen<TfNyukaNippouPrint>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("月報出力"), [this] { OpenScreen<TfNyukaGeppou>(MonthAfter::TakenFromFrame); });
+    ConnectButton(QStringLiteral("材料突合せ"), [this] { OpenScreen<TfTsukiawase>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("要約月報"), [this] { OpenScreen<TForm15>(MonthAfter::Unchanged); });
     ConnectButton(QStringLiteral("合材出荷状況"), [this] { OpenScreen<TForm9>(MonthAfter::TakenFromFrame); });
     ConnectButton(QStringLiteral("使用量内訳"), [this] { OpenScreen<TForm19>(MonthAfter::Unchanged); });

@@ -138,6 +138,10 @@ int RunCommandLine(const QStringList &arguments)
                                        QStringLiteral("First day of the plant year: for --export (this run only), or of the "
                                                       "sample year of --demo-data (default 2024-04-01, not stored)."),
                                        QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption supplier(QStringLiteral("supplier"),
+                                      QStringLiteral("Supplier of --export tsukiawase (this run only): its sheet; "
+                                                     "without it the sheets of every supplier of the month."),
+                                      QStringLiteral("NAME"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Output file of --export: .tsv or .pdf."),
                                  QStringLiteral("FILE"));
     const QCommandLineOption demoData(QStringLiteral("demo-data"),
@@ -156,6 +160,7 @@ int RunCommandLine(const QStringList &arguments)
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
     parser.addOptions({version, checkDb, db, exportReport, period, yearStart, out, demoData, members, materials,
                        daysPerMonth, help});
+    parser.addOption(supplier);
 
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
@@ -196,6 +201,9 @@ int RunCommandLine(const QStringList &arguments)
                 SetPlantMonth(parser.value(period));
             if (parser.isSet(yearStart))
                 SetPlantYearStart(parser.value(yearStart));
+            // The supplier of the reconciliation sheets: the one given, or none (every
+            // supplier of the month), never the one last chosen on the screen.
+            PutKeyValue(SettingName::Supplier, parser.value(supplier));
             ExportReport(parser.value(exportReport), parser.value(out));
             return 0;
         }

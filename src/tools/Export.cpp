@@ -7,6 +7,7 @@
 #include "input/Unit5.h"
 #include "input/Unit8.h"
 #include "input/uEnergy.h"
+#include "platform/DropDownBox.h"
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "reports/uNyukaGeppou.h"
@@ -14,6 +15,7 @@
 #include "reports/Unit19.h"
 #include "reports/Unit9.h"
 #include "reports/uNyukaNippouPrint.h"
+#include "reports/uTsukiawase.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -76,6 +78,36 @@ void ExportInput(const QString &out)
     WriteWhole(out, screen.Grid()->GridText().toUtf8());
 }
 
+// The reconciliation sheets, with the supplier of "プラント仕入先" (--supplier for the run):
+// its sheet as the grid shows it, or its printed sheet; without a supplier the printed
+// sheets of every supplier of the month.
+void ExportTsukiawase(const QString &out)
+{
+    TfTsukiawase screen;
+    const bool oneSupplier = !screen.SupplierBox()->currentText().isEmpty();
+    if (Ends(out, ".tsv")) {
+        if (!oneSupplier)
+            throw AppError(QStringLiteral(".tsv には取引先の表を一つ書きます。--supplier NAME を指定してください。"));
+        screen.RequireSupplier();
+        WriteWhole(out, screen.Grid()->GridText().toUtf8());
+        return;
+    }
+    TPrintDocument doc;
+    screen.BuildSheets(doc, oneSupplier ? TfTsukiawase::Sheets::Shown : TfTsukiawase::Sheets::Month);
+    WritePdf(doc, out);
+}
+
+// The producer sheets ("産出者毎"), printed only.
+void ExportSanshutsu(const QString &out)
+{
+    if (!Ends(out, ".pdf"))
+        throw AppError(QStringLiteral("産出者毎の用紙は印刷だけです。出力ファイルは .pdf にしてください: %1").arg(out));
+    TfTsukiawase screen;
+    TPrintDocument doc;
+    screen.BuildSheets(doc, TfTsukiawase::Sheets::Producers);
+    WritePdf(doc, out);
+}
+
 const std::map<QString, std::function<void(const QString &)>> &Exports()
 {
     static const std::map<QString, std::function<void(const QString &)>> exports = {
@@ -84,6 +116,8 @@ const std::map<QString, std::function<void(const QString &)>> &Exports()
         {QStringLiteral("youyaku"), ExportReport<TForm15>},
         {QStringLiteral("gozai"), ExportReport<TForm9>},
         {QStringLiteral("uchiwake"), ExportReport<TForm19>},
+        {QStringLiteral("tsukiawase"), ExportTsukiawase},
+        {QStringLiteral("sanshutsu"), ExportSanshutsu},
         {QStringLiteral("nyuka"), ExportInput<TForm3>},
         {QStringLiteral("shiyou"), ExportInput<TForm5>},
         {QStringLiteral("zaiko"), ExportInput<TForm8>},

@@ -2,6 +2,7 @@
 // search, printed pages and the buttons.
 #include "Fixtures.h"
 #include "PrintedPage.h"
+#include "ReportTest.h"
 #include "GuiTest.h"
 #include "TestEnv.h"
 
@@ -177,22 +178,12 @@ QString RunTool(const QString &program, const QStringList &args)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-class NyukaGeppou : public ::testing::Test {
+class NyukaGeppou : public ReportTest {
 protected:
     void SetUp() override
     {
-        TestEnv::ResetSettings();
-        TestEnv::TakeMessages();
-        PutKeyValue("プラント期間", "2024/04/01\t2024/04/30");
-        PutKeyValue("プラント年度", "2024/04/01\t2025/03/31");
-        PutKeyValue("プラント管理プリンタ", "PDF\tA4\t");
+        ReportTest::SetUp();
         m_file = TestEnv::NewDatabasePath("geppou");
-    }
-
-    void TearDown() override
-    {
-        for (const TestEnv::Shown &m : TestEnv::TakeMessages())
-            ADD_FAILURE() << "unexpected message: " << m.text.toStdString();
     }
 
     QString m_file;

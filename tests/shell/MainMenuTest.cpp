@@ -335,16 +335,15 @@ TEST_F(MainMenu, DatabaseChooserOpensInTheDatabaseFolderAndShowsItsColumnsInJapa
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
 }
 
-TEST_F(MainMenu, ButtonsOfScreensNotYetBuiltAreDisabled)
+// A button or menu item stays disabled until a screen is connected to it: none may be left over.
+TEST_F(MainMenu, EveryButtonAndMenuItemIsConnected)
 {
     PutKeyValue(kData, TestEnv::NewDatabasePath());
     TfMain window(QDate(2024, 2, 15));
-    for (const char *caption : {"材料突合せ"}) {
-        QPushButton *button = window.Button(caption);
-        ASSERT_TRUE(button) << caption;
-        EXPECT_FALSE(button->isEnabled()) << caption;
-    }
-    EXPECT_TRUE(window.Button("終了")->isEnabled());
+    for (QPushButton *button : window.findChildren<QPushButton *>())
+        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+    for (QAction *item : window.findChildren<QAction *>())
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
 }
 
 TEST_F(MainMenu, DataButtonsOpenTheirScreensAndKeepTheMonth)
@@ -396,8 +395,9 @@ TEST_F(MainMenu, MonthScreensHandTheirMonthBackByTheirRule)
     window.show();
     const std::tuple<const char *, const char *, const char *> screens[] = {
         {"材料入力", "材料入力", "2024年06月"},         {"入荷量日報出力", "入荷量日報", "2024年06月"},
-        {"月報出力", "入荷量月報", "2024年06月"},       {"使用材料入力", "使用材料入力", "2024年06月"},
-        {"合材出荷状況", "合材出荷状況", "2024年06月"}, {"使用量内訳", "Form19", "2024年04月"}};
+        {"月報出力", "入荷量月報", "2024年06月"},       {"材料突合せ", "材料突合", "2024年06月"},
+        {"使用材料入力", "使用材料入力", "2024年06月"}, {"合材出荷状況", "合材出荷状況", "2024年06月"},
+        {"使用量内訳", "Form19", "2024年04月"}};
     for (const auto &[caption, title, after] : screens) {
         PutKeyValue(kPeriod, "2024/04/01\t2024/04/30");
         PutKeyValue(kYear, "2024/04/01\t2025/03/31");
