@@ -110,9 +110,31 @@ void CheckDB()
 
 namespace {
 
+// The file must be as long as the pages the database counts: a file cut short (a copy
+// that stopped half-way) opens, and fails only where a page is missing.
+void RequireWholeLength(Fdc &fdc, const QString &databaseFile)
+{
+    if (IsServerPath(databaseFile))
+        return;
+    FdcQuery &q = fdc.Query();
+    q.SetSql({QStringLiteral("select MON$PAGES as PAGES, MON$PAGE_SIZE as PAGE_SIZE from MON$DATABASE")});
+    q.Open();
+    const qint64 expected = qint64(q.FieldByName(QStringLiteral("PAGES")).AsInteger())
+                            * q.FieldByName(QStringLiteral("PAGE_SIZE")).AsInteger();
+    q.Close();
+    const qint64 size = QFileInfo(databaseFile).size();
+    if (size < expected)
+        throw AppError(QStringLiteral("データベース %1 は途中で切れています（%2 バイトあるはずが %3 バイトです）。"
+                                      "バックアップから戻してください。")
+                           .arg(databaseFile)
+                           .arg(expected)
+                           .arg(size));
+}
+
 void CompleteSchema(const QString &databaseFile)
 {
     Fdc fdc = FdcCreate(databaseFile);
+    RequireWholeLength(fdc, databaseFile);
     for (const Table &table : kSchema) {
         const QString name = QString::fromLatin1(table.name);
         if (TableExist(fdc, name))
@@ -133,6 +155,8 @@ void CheckDatabaseFile(const QString &databaseFile)
     if (databaseFile.isEmpty())
         throw AppError(QStringLiteral("データベースファイルが設定されていません。"));
     if (!IsServerPath(databaseFile) && !QFileInfo::exists(databaseFile) && !QFileInfo(databaseFile).isSymLink()) {
+        if (const QString cause = UnusablePathCause(databaseFile); !cause.isEmpty())
+            throw AppError(QStringLiteral("データベース %1 を作成できません。\n%2").arg(databaseFile, cause));
         const QString folder = QFileInfo(databaseFile).absolutePath();
         if (!QFileInfo(folder).isDir())
             throw AppError(QStringLiteral("データベース %1 を作成できません。\n%2\n%3")
@@ -156,7 +180,7 @@ void CheckDatabaseFile(const QString &databaseFile)
 
 void ReadWholeDatabase(const QString &databaseFile)
 {
-    // Every row of every table read through: a file cut short or damaged fails here.
+    // Every row of every table read through: a file damaged inside fails here.
     Fdc fdc = FdcCreate(databaseFile);
     FdcQuery &q = fdc.Query();
     for (const Table &table : kSchema) {
@@ -164,18 +188,7 @@ void ReadWholeDatabase(const QString &databaseFile)
         q.Open();
         q.Close();
     }
-    // The file must be as long as the pages the database counts.
-    q.SetSql({QStringLiteral("select MON$PAGES as PAGES, MON$PAGE_SIZE as PAGE_SIZE from MON$DATABASE")});
-    q.Open();
-    const qint64 expected = qint64(q.FieldByName(QStringLiteral("PAGES")).AsInteger())
-                            * q.FieldByName(QStringLiteral("PAGE_SIZE")).AsInteger();
-    q.Close();
-    if (!IsServerPath(databaseFile) && QFileInfo(databaseFile).size() < expected)
-        throw AppError(QStringLiteral("データベース %1 は途中で切れています（%2 バイトあるはずが %3 バイトです）。"
-                                      "バックアップから戻してください。")
-                           .arg(databaseFile)
-                           .arg(expected)
-                           .arg(QFileInfo(databaseFile).size()));
+    RequireWholeLength(fdc, databaseFile);
 }
 
 void PrepareDatabaseFile(const QString &databaseFile)

@@ -248,6 +248,8 @@ std::unique_ptr<FdcQuery> Fdc::NewQuery()
 QSqlDatabase &Fdc::Database()
 {
     if (!m_open) {
+        if (const QString cause = UnusablePathCause(m_file); !cause.isEmpty())
+            throw AppError(CannotOpen(m_file, cause));
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
         if (!m_db.isValid())
             throw AppError(CannotOpen(m_file, QStringLiteral("Firebird のドライバーがありません。")));
@@ -350,6 +352,15 @@ QString DataPath()
 void SetDataPath(const QString &path)
 {
     g_dataPath = path;
+}
+
+QString UnusablePathCause(const QString &databaseFile)
+{
+    // The client library takes a colon after the first two characters as the end of a
+    // server's name and would look for a server instead of the file.
+    if (!IsServerPath(databaseFile) && databaseFile.indexOf(QLatin1Char(':'), 2) >= 0)
+        return QStringLiteral("フォルダー名やファイル名にコロン（:）があるデータベースファイルは使えません。");
+    return QString();
 }
 
 bool IsServerPath(const QString &databaseFile)

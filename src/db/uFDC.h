@@ -187,3 +187,7 @@ void AddField(const QString &databaseFile, const QString &table, const QString &
 // A path of the form host:path (or host/port:path) names a database on a Firebird server;
 // a path that starts with a folder is a local file even when a name in it has a colon.
 bool IsServerPath(const QString &databaseFile);
+
+// Why the engine cannot use a local path at all (a colon in a folder or file name), in
+// Japanese; empty text when it can.
+QString UnusablePathCause(const QString &databaseFile);

@@ -68,7 +68,8 @@ TfMain::TfMain(const QDate &today, QWidget *parent) : QMainWindow(parent)
         Startup(today);
     } catch (const std::exception &e) {
         // The remaining start-up steps are skipped; the main menu still opens.
-        ShowErrorMessage(this, ErrorText(e));
+        m_startError = ErrorText(e);
+        ShowErrorMessage(this, m_startError);
     }
 }
 
@@ -277,7 +278,8 @@ void TfMain::showEvent(QShowEvent *event)
     try {
         m_frame->SetDate(PlantPeriodStart());
     } catch (const std::exception &e) {
-        ShowErrorMessage(this, ErrorText(e));
+        if (ErrorText(e) != m_startError)
+            ShowErrorMessage(this, ErrorText(e));
     }
 }
 

@@ -67,4 +67,6 @@ private:
     TFrame6 *m_frame = nullptr;
     QList<QPushButton *> m_buttons;
     QList<QAction *> m_menuItems;
+    // The error the start-up showed; showing the window does not tell it a second time.
+    QString m_startError;
 };
