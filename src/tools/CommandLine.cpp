@@ -158,9 +158,8 @@ int RunCommandLine(const QStringList &arguments)
                                                          "(default: every working day)."),
                                           QStringLiteral("D"));
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
-    parser.addOptions({version, checkDb, db, exportReport, period, yearStart, out, demoData, members, materials,
-                       daysPerMonth, help});
-    parser.addOption(supplier);
+    parser.addOptions({version, checkDb, db, exportReport, period, yearStart, supplier, out, demoData, members,
+                       materials, daysPerMonth, help});
 
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
