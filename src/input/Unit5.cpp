@@ -35,6 +35,11 @@ std::map<Key, Currency> SumPer(FdcQuery &q, KeyOf keyOf)
     return sums;
 }
 
+std::pair<int, int> KidAndZid(const FdcQuery &row)
+{
+    return {row.FieldByName(QStringLiteral("KID")).AsInteger(), row.FieldByName(QStringLiteral("ZID")).AsInteger()};
+}
+
 } // namespace
 
 TForm5::TForm5(QWidget *parent)
@@ -135,30 +140,30 @@ void TForm5::MakeForm()
 void TForm5::DispData()
 {
     TStringGrid *grid = Grid();
-    grid->ClearNormalCells();
-    MergeFixedRows();
     const QDate month = Frame()->PlantDate();
     const QDate last = NextSimebi(month);
 
+    // Everything is read (and the heavy oil stored) before the grid changes: a read that
+    // fails leaves the grid showing what it showed.
+    std::map<std::pair<int, int>, Currency> figures; // the month's, per member and column
     {
         Fdc fdc = FdcCreate(DataPath());
         FdcQuery &q = fdc.Query();
-        q.SetSql({QStringLiteral("select * from ZairyoShiyou where Hiduke between :A and :B")});
+        q.SetSql({QStringLiteral("select KID, ZID, VAL from ZairyoShiyou where Hiduke between :A and :B")});
         q.SetDate(Param::A, month);
         q.SetDate(Param::B, last);
         q.Open();
         while (!q.Eof()) {
-            const int col = FindCol(QString::number(q.FieldByName(QStringLiteral("ZID")).AsInteger()));
-            const int row = FindRow(QString::number(q.FieldByName(QStringLiteral("KID")).AsInteger()));
-            if (col >= 0 && row >= 0)
-                grid->SetCells(col, row, Figure(col, q.FieldByName(QStringLiteral("VAL")).AsCurrency()));
+            figures[KidAndZid(q)] = q.FieldByName(QStringLiteral("VAL")).AsCurrency();
             q.Next();
         }
     }
 
-    if (const int h = HeavyOilCol(); h >= 0) {
+    const int h = HeavyOilCol();
+    QList<TShiyouRow> shares;
+    if (h >= 0) {
         try {
-            ShareHeavyOil(h);
+            shares = ShareHeavyOil(h);
         } catch (const std::exception &e) {
             // The month is still shown, with the heavy oil as stored.
             ShowErrorMessage(this, ErrorText(e));
@@ -173,22 +178,32 @@ void TForm5::DispData()
               QStringLiteral("where Hiduke between :A and :B")});
     q.SetDate(Param::A, PlantYearStart());
     q.SetDate(Param::B, last);
-    const auto sums = SumPer<std::pair<int, int>>(q, [](const FdcQuery &row) {
-        return std::pair(row.FieldByName(QStringLiteral("KID")).AsInteger(),
-                         row.FieldByName(QStringLiteral("ZID")).AsInteger());
-    });
-    for (const auto &[key, value] : sums) {
-        const int col = FindCol(QString::number(key.second));
-        const int row = FindRow(QString::number(key.first));
-        if (col >= 0 && row >= 0)
-            grid->SetCells(col, row + m_kouseiinCount + 2, Figure(col, value));
-    }
+    const auto sums = SumPer<std::pair<int, int>>(q, KidAndZid);
+
+    grid->ClearNormalCells();
+    MergeFixedRows();
+    // The month's rows, or (below) those of the year.
+    const auto show = [&](const std::map<std::pair<int, int>, Currency> &values, int below) {
+        for (const auto &[key, value] : values) {
+            const int col = FindCol(QString::number(key.second));
+            const int row = FindRow(QString::number(key.first));
+            if (col >= 0 && row >= 0)
+                grid->SetCells(col, row + below, Figure(col, value));
+        }
+    };
+    show(figures, 0);
+    show(sums, m_kouseiinCount + 2);
+    // Shown once stored, so the grid never shows shares the books do not hold.
+    for (int i = 0; i < shares.size(); ++i)
+        grid->SetCells(h, kFirstMemberRow + i, Format("%1.3f", Currency::FromDouble(shares[i].val)));
     Calc();
     // Every column as wide as its names and the month's figures need.
     grid->FitColumnWidths([](int) { return kMinColWidth; });
+    m_shownMonth = month;
+    m_shownYear = GetKeyValue(SettingName::PlantYear);
 }
 
-void TForm5::ShareHeavyOil(int h)
+QList<TShiyouRow> TForm5::ShareHeavyOil(int h)
 {
     TStringGrid *grid = Grid();
     const int zid = StrToInt2(grid->Cells(h, kIdRow));
@@ -204,7 +219,7 @@ void TForm5::ShareHeavyOil(int h)
     for (const auto &[kid, value] : shipped)
         all += value;
     if (all <= Currency())
-        return; // no shipments: the stored heavy oil stays as it is
+        return {}; // no shipments: the stored heavy oil stays as it is
 
     // Use by the stock balance: opening stock + arrivals - next month's opening stock.
     q.SetSql({QStringLiteral("select Nyuka.InValue from Nyuka"),
@@ -233,9 +248,7 @@ void TForm5::ShareHeavyOil(int h)
     }
     ReplaceShiyouColumn(month, zid, shares, &fdc);
     fdc.Commit();
-    // Shown once stored, so the grid never shows shares the books do not hold.
-    for (int i = 0; i < shares.size(); ++i)
-        grid->SetCells(h, kFirstMemberRow + i, Format("%1.3f", Currency::FromDouble(shares[i].val)));
+    return shares;
 }
 
 void TForm5::Calc()
@@ -285,8 +298,15 @@ void TForm5::PutData()
 
 void TForm5::StepMonth()
 {
-    // The columns and rows stay; only the month's figures change.
-    DispData();
+    // The columns and rows stay; only the month's figures change. A month that cannot be
+    // read is not stepped to: the month and year go back to the ones the grid still shows.
+    try {
+        DispData();
+    } catch (...) {
+        PutKeyValue(SettingName::PlantYear, m_shownYear);
+        Frame()->SetDate(m_shownMonth);
+        throw;
+    }
     CHG = false;
 }
 

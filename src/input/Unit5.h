@@ -4,6 +4,7 @@
 // ZAIRYOSHIYOU; the heavy oil is worked out from stock and arrivals and shared among the
 // members by their shipments. Below the month, the plant year to date.
 #include "common/Currency.h"
+#include "db/RowStores.h"
 #include "input/InputScreen.h"
 
 class TForm5 : public TInputScreen {
@@ -36,7 +37,8 @@ public:
     // The columns (shipping names some material of an existing class is counted under, in
     // the display order of those materials) and the member rows of both sections.
     void MakeForm() override;
-    // The month, its heavy-oil shares (stored), the year to date, then Calc.
+    // The month, its heavy-oil shares (stored), the year to date, then Calc. All is read
+    // before the grid changes: a failed read leaves the grid as it was.
     void DispData() override;
     // "出荷計", "材料計" (heavy oil left out) and the two sections' column sums.
     void Calc() override;
@@ -51,15 +53,20 @@ public:
     int HeavyOilCol() const;
 
 protected:
+    // A month that cannot be shown is not stepped to: the frame and the plant year go back.
     void StepMonth() override;
     void AfterSave() override;
 
 private:
-    // Works out the month's heavy-oil use by stock balance and stores each member's share
-    // of it by shipments; writes the shares into column h.
-    void ShareHeavyOil(int h);
+    // Works out the month's heavy-oil use (column h) by stock balance and stores each
+    // member's share of it by shipments; returns the shares stored (none when nothing was
+    // shipped, which leaves the stored heavy oil as it is).
+    QList<TShiyouRow> ShareHeavyOil(int h);
     QString Figure(int col, Currency value) const;
     void MergeFixedRows();
 
     int m_kouseiinCount = 0;
+    // The month and plant year the grid shows.
+    QDate m_shownMonth;
+    QString m_shownYear; // as the settings hold it
 };

@@ -81,7 +81,7 @@ protected:
 
 using GuiTest::Activate;
 using GuiTest::Rows;
-using GuiTest::TypeText;
+using GuiTest::Retype;
 using GuiTest::WhileModal;
 
 // Enters the box and picks entry from its list with the keyboard.
@@ -97,16 +97,6 @@ QStringList ListEntries(TDropDownBox *box)
     return GuiTest::Entries(box);
 }
 
-void Type(QWidget *widget, const QString &text)
-{
-    auto *edit = qobject_cast<QLineEdit *>(widget);
-    if (!edit)
-        edit = qobject_cast<QComboBox *>(widget)->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    TypeText(edit, text);
-}
 
 QStringList Items(const QListWidget *list)
 {
@@ -136,8 +126,8 @@ TEST_F(ShiiresakiScreen, EnterRegisterReopenAndDeleteASupplier)
         EXPECT_EQ(ListEntries(dialog.MaterialBox()), (QStringList{"石粉", "6号砕石", "7号砕石"}));
         EXPECT_EQ(ListEntries(dialog.MemberBox()), (QStringList{"北陸道路", "加賀舗装"}));
 
-        Type(dialog.NameBox(), "北陸砕石");
-        Type(dialog.ContactEdit(), "076-123-4567");
+        Retype(dialog.NameBox(), "北陸砕石");
+        Retype(dialog.ContactEdit(), "076-123-4567");
         for (const QString material : {"7号砕石", "石粉", "6号砕石"}) {
             ChooseFromList(dialog.MaterialBox(), material);
             Click(dialog.AddMaterialButton());
@@ -163,10 +153,10 @@ TEST_F(ShiiresakiScreen, EnterRegisterReopenAndDeleteASupplier)
         dialog.NewAction()->trigger();
         EXPECT_EQ(dialog.NameBox()->currentText(), "");
         EXPECT_EQ(dialog.MaterialList()->count(), 0);
-        Type(dialog.NameBox(), "加賀建材");
+        Retype(dialog.NameBox(), "加賀建材");
         Click(dialog.RegisterButton());
-        Type(dialog.NameBox(), "加賀建材（株）");
-        Type(dialog.ContactEdit(), "担当 山田");
+        Retype(dialog.NameBox(), "加賀建材（株）");
+        Retype(dialog.ContactEdit(), "担当 山田");
         Click(dialog.RegisterButton());
         EXPECT_EQ(Stored().size(), 3u);
         EXPECT_EQ(Stored()[1], (Row{2, "加賀建材", "", "", "", ""}));
@@ -200,7 +190,7 @@ TEST_F(ShiiresakiScreen, TooLongTextsAreRefusedWithNothingWrittenAndTheScreenOpe
 {
     TfShiiresaki dialog;
     Activate(dialog);
-    Type(dialog.NameBox(), QString(32, QChar(u'砕')));
+    Retype(dialog.NameBox(), QString(32, QChar(u'砕')));
     Click(dialog.RegisterButton());
     EXPECT_EQ(Stored().size(), 1u); // 32 characters fit
     EXPECT_FALSE(dialog.isVisible());
@@ -220,8 +210,8 @@ TEST_F(ShiiresakiScreen, TooLongTextsAreRefusedWithNothingWrittenAndTheScreenOpe
         SCOPED_TRACE(c.what);
         TfShiiresaki screen;
         Activate(screen);
-        Type(screen.NameBox(), c.name);
-        Type(screen.ContactEdit(), c.contact);
+        Retype(screen.NameBox(), c.name);
+        Retype(screen.ContactEdit(), c.contact);
         for (int i = 0; i < c.materials; ++i)
             screen.MaterialList()->addItem("7号砕石");
         Click(screen.RegisterButton());
@@ -281,8 +271,8 @@ TEST_F(ShiiresakiScreen, ReorderWritesOrdFromZeroAndRenamesKeepingTheId)
                                         shownId = edit->IdLabel()->text();
                                         shownName = edit->NameEdit()->text();
                                         shownContact = edit->ContactEdit()->text();
-                                        Type(edit->NameEdit(), "B建材（株）");
-                                        Type(edit->ContactEdit(), "0761-22-0000");
+                                        Retype(edit->NameEdit(), "B建材（株）");
+                                        Retype(edit->ContactEdit(), "0761-22-0000");
                                         QTest::mouseClick(edit->UpdateButton(), Qt::LeftButton);
                                     }));
     EXPECT_EQ(title, "仕入先の修正");

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -38,6 +39,17 @@ void TypeText(QWidget *edit, const QString &text)
         else
             Commit(edit, QString(c));
     }
+}
+
+void Retype(QWidget *field, const QString &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(field);
+    if (!edit)
+        edit = qobject_cast<QComboBox *>(field)->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, text);
 }
 
 void TypeInCell(TStringGrid *grid, int col, int row, const QString &text)

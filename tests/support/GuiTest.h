@@ -26,6 +26,10 @@ void Commit(QWidget *widget, const QString &text);
 // method, which hands over each converted character as committed text.
 void TypeText(QWidget *edit, const QString &text);
 
+// Enters the field (a line edit or an editable combo box), selects its text and types text
+// over it.
+void Retype(QWidget *field, const QString &text);
+
 // Types text into the grid's cell (col, row) as a person would and ends the edit with
 // Enter; empty text empties the cell with Delete.
 void TypeInCell(TStringGrid *grid, int col, int row, const QString &text);
