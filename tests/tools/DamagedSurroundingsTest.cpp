@@ -181,8 +181,9 @@ TEST_F(DamagedSurroundings, DamagedSettingsValuesAreToldAndNothingIsWritten)
             // Left as it was, but where an empty value means a first start (month and year)
             // or no chosen database (the default one, which the start tells).
             const bool repaired = value.isEmpty() && (name == SettingName::PlantPeriod || name == SettingName::DataPath);
-            if (!repaired)
+            if (!repaired) {
                 EXPECT_TRUE(GetKeyValue(name) == value);
+            }
 
             // A screen opened by hand may store the month it shows, as always.
             ExpectAtMostOneReadableMessage(OpenAndClose(*window, reader), context + " " + reader.toStdString());
@@ -300,8 +301,9 @@ TEST_F(DamagedSurroundings, UnusableDatabasePathsAreToldAndLeftAlone)
             << run.err.toStdString();
 
         EXPECT_EQ(Listing(folder), files);
-        if (QFileInfo(path).isFile())
+        if (QFileInfo(path).isFile()) {
             EXPECT_EQ(Bytes(path), bytes);
+        }
         EXPECT_EQ(GetKeyValue(SettingName::DataPath), path);
     }
 }
