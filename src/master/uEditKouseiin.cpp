@@ -247,9 +247,11 @@ void TfEditKouseiin::DeleteRow()
 
 void TfEditKouseiin::Register()
 {
+    // The members first: when their save fails, the JV's name and start month stay as
+    // they were too.
+    m_member.SaveOrders(m_list);
     PutKeyValue(SettingName::JvName, m_jvNameEdit->text());
     PutKeyValue(SettingName::StartMonth, m_startMonthEdit->text());
-    m_member.SaveOrders(m_list);
     if (m_closeOnRegister)
         accept();
 }

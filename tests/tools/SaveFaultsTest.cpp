@@ -281,7 +281,12 @@ const QList<Case> kCases{
              return screen;
          },
      .save = Press(&TfEditKouseiin::RegisterButton),
-     .stored = Table("Kouseiin", {"ID", "Kaisyamei", "Invest", "Prop", "Ord"}, "ID"),
+     // The JV's name and start month are stored with the members, or not at all.
+     .stored =
+         [] {
+             return Table("Kouseiin", {"ID", "Kaisyamei", "Invest", "Prop", "Ord"}, "ID")()
+                    << QStringList{GetKeyValue(SettingName::JvName), GetKeyValue(SettingName::StartMonth)};
+         },
      .shown = ListOf(&TfEditKouseiin::List)},
 
     {.name = "JV member (追加)",
