@@ -2,6 +2,7 @@
 
 #include "common/Acelib.h"
 #include "common/AppError.h"
+#include "common/PlantPeriod.h"
 #include "db/RowStores.h"
 #include "input/Unit16.h"
 #include "platform/MessageBox.h"
@@ -40,9 +41,20 @@ TInputScreen::TInputScreen(const Layout &layout, QWidget *parent) : QDialog(pare
             m_frame->PreviousButton()->hide();
             m_frame->NextButton()->hide();
         }
-        m_frame->BeforeStep = [this] { AskToSaveChanges(); };
+        m_frame->BeforeStep = [this] {
+            AskToSaveChanges();
+            m_monthBeforeStep = m_frame->PlantDate();
+            m_yearBeforeStep = GetKeyValue(SettingName::PlantYear);
+        };
         connect(m_frame, &TFrame6::Stepped, this, Guarded(this, [this] {
-                    StepMonth();
+                    try {
+                        StepMonth();
+                    } catch (...) {
+                        // Not stepped: the grid still shows the month before.
+                        PutKeyValue(SettingName::PlantYear, m_yearBeforeStep);
+                        m_frame->SetDate(m_monthBeforeStep);
+                        throw;
+                    }
                     MarkUnreadableCells();
                     // Back to the month's first row.
                     m_grid->SetRow(m_grid->FixedRows());
@@ -110,6 +122,17 @@ void TInputScreen::Load()
     DispData();
     CHG = false;
     MarkUnreadableCells();
+}
+
+void TInputScreen::DispData()
+{
+    ReadData()();
+}
+
+void TInputScreen::StepMonth()
+{
+    DispData();
+    CHG = false;
 }
 
 void TInputScreen::CellEdited(int col, int row)

@@ -4,19 +4,29 @@
 // save and close buttons above the status bar, the edited flag CHG, and the unsaved-changes
 // prompt "確認" (TForm16) on a month step and on close.
 //
-// A screen writes only its Part's operations: MakeForm (columns and rows), DispData (the
-// stored figures), Calc (totals) and PutData (the save, through the row stores). The base
-// runs them: on opening (Load, called by the screen's constructor), on a month step, on
-// "保存"/"登録" and when the screen closes. A failed save shows why and loses nothing: the
-// month step or the close is cancelled, the typed figures stay and CHG stays set.
+// A screen writes only its own operations: MakeForm (columns and rows), ReadData (the
+// stored figures, shown by DispData), Calc (totals) and PutData (the save, through the row
+// stores). The base runs them: on opening (Load, called by the screen's constructor), on a
+// month step, on "保存"/"登録" and when the screen closes. A failed save shows why and loses
+// nothing: the month step or the close is cancelled, the typed figures stay and CHG stays
+// set.
+//
+// Reading and showing are apart: ReadData reads everything first and only what it returns
+// changes the grid. So a grid filled afresh (a month step, the redisplay after a save)
+// whose reading fails still shows what it showed, and a save stores no emptied grid under
+// a month it never showed. A month step that cannot be shown is not made: the frame and
+// the plant year go back to the month the grid shows.
 //
 // Figures typed in the Japanese input mode ("１２") are taken as their ASCII forms, and a
 // cell whose text does not read as a number (what a save would store as 0) shows a red
 // background until it is corrected. The window opens at the screen's own size (or
 // maximised) and can be resized and maximised, the grid taking the room.
+#include <QDate>
 #include <QDialog>
 #include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QHBoxLayout;
 class QLabel;
@@ -59,9 +69,10 @@ public:
     // True when a cell was edited since the month was last shown or saved.
     bool Changed() const { return CHG; }
 
-    // ---- The Part's operations --------------------------------------------------------
+    // ---- The screen's operations ------------------------------------------------------
     virtual void MakeForm() {}
-    virtual void DispData() = 0;
+    // The stored figures: ReadData, then the showing it returned.
+    void DispData();
     virtual void Calc() {}
     virtual void PutData() = 0;
 
@@ -82,11 +93,17 @@ protected:
     QHBoxLayout *TopBar() const { return m_topBar; }
     void SetStatusPanel(int i, const QString &text);
 
+    // Reads from the database everything the grid is to show, changing nothing on the
+    // screen, and returns what shows it: only that changes the grid.
+    virtual std::function<void()> ReadData() = 0;
+
     // What opening the screen does: MakeForm, DispData, CHG false. Screens call it at the
     // end of their constructor.
     void Load();
-    // What a month step does after the frame moved; Load unless the screen says otherwise.
-    virtual void StepMonth() { Load(); }
+    // What a month step does after the frame moved: the columns and rows stay, DispData
+    // shows the month's figures, CHG false; unless the screen says otherwise. When it
+    // throws, the base puts the frame and the plant year back before the error is shown.
+    virtual void StepMonth();
     // After a save by the button.
     virtual void AfterSave() {}
     // A cell edit ended: the text in ASCII form, CHG true, then Calc.
@@ -116,4 +133,8 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QList<QLabel *> m_panels;
     CloseMode m_closeMode;
+    // The month the grid shows and the plant year (as the settings hold it) before the
+    // frame's step: where a step that cannot be shown goes back to.
+    QDate m_monthBeforeStep;
+    QString m_yearBeforeStep;
 };

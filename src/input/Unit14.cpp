@@ -131,23 +131,27 @@ void TForm14::MakeForm()
     grid->SetCells(kNameCol, grid->RowCount() - 1, QStringLiteral("合計"));
 }
 
-void TForm14::DispData()
+std::function<void()> TForm14::ReadYear(const QDate &d1, const QDate &d2)
 {
-    TStringGrid *grid = Grid();
-    grid->ClearNormalCells();
-    const TStringGridModel &cells = grid->Model();
+    const TStringGridModel &cells = Grid()->Model();
     const int lastMemberRow = kFirstMemberRow + MemberCount() - 1;
     const auto findRow = [&](int kid) {
         return cells.FindRow(kFirstMemberRow, lastMemberRow, kIdCol, QString::number(kid));
     };
+    struct Cell {
+        int col;
+        int row;
+        QString text;
+    };
+    QList<Cell> shown;
 
     Fdc fdc = FdcCreate(DataPath());
     FdcQuery &q = fdc.Query();
     q.SetSql({QStringLiteral("select KID,ZID, Sum(Val) as ZSUM from ZairyoShiyou"),
               QStringLiteral("where (Hiduke between :A and :B) and (ZID between :C and :D)"),
               QStringLiteral("group by KID,ZID")});
-    q.SetDate(Param::A, m_d2);
-    q.SetDate(Param::B, m_d1.addDays(-1));
+    q.SetDate(Param::A, d2);
+    q.SetDate(Param::B, d1.addDays(-1));
     q.SetInteger(Param::C, kVShipment);
     q.SetInteger(Param::D, kRShipment);
     q.Open();
@@ -157,7 +161,7 @@ void TForm14::DispData()
         const int row = findRow(q.FieldByName(QStringLiteral("KID")).AsInteger());
         const int col = q.FieldByName(QStringLiteral("ZID")).AsInteger() == kVShipment ? kVCol : kRCol;
         if (row >= 0)
-            grid->SetCells(col, row, Format("%1.3n", q.FieldByName(QStringLiteral("ZSUM")).AsCurrency()));
+            shown.append({col, row, Format("%1.3n", q.FieldByName(QStringLiteral("ZSUM")).AsCurrency())});
         q.Next();
     }
     q.Close();
@@ -165,18 +169,24 @@ void TForm14::DispData()
     // A year without recorded shipments shows the snapshot stored for it.
     if (!recorded) {
         q.SetSql({QStringLiteral("select * from GozaiSyukka where hiduke = :A")});
-        q.SetDate(Param::A, m_d2);
+        q.SetDate(Param::A, d2);
         q.Open();
         while (!q.Eof()) {
             const int row = findRow(q.FieldByName(QStringLiteral("KID")).AsInteger());
             const QString data = q.FieldByName(QStringLiteral("Data")).AsString();
             if (row >= 0)
                 for (int col = kNameCol; col <= kShareCol; ++col)
-                    grid->SetCells(col, row, GetSeparatedStr(data, kTab, col + 1));
+                    shown.append({col, row, GetSeparatedStr(data, kTab, col + 1)});
             q.Next();
         }
     }
-    Calc();
+    return [this, shown] {
+        TStringGrid *grid = Grid();
+        grid->ClearNormalCells();
+        for (const Cell &cell : shown)
+            grid->SetCells(cell.col, cell.row, cell.text);
+        Calc();
+    };
 }
 
 double TForm14::Figure(int col, int row) const
@@ -229,9 +239,12 @@ void TForm14::PutData()
 
 void TForm14::StepYear(int years)
 {
-    m_d1 = m_d1.addYears(years);
-    m_d2 = m_d1.addYears(-1);
+    const QDate d1 = m_d1.addYears(years);
+    const QDate d2 = d1.addYears(-1);
+    const std::function<void()> show = ReadYear(d1, d2);
+    m_d1 = d1;
+    m_d2 = d2;
     ShowYears();
-    DispData();
+    show();
     MarkUnreadableCells();
 }

@@ -39,19 +39,24 @@ public:
 
     // The investing members, one row each, and the captions.
     void MakeForm() override;
-    // The D2 year's Ｖ and Ｒ summed from the recorded shipments when that year has any,
-    // else the stored snapshot of that year; then Calc.
-    void DispData() override;
     // Each member's total, the column sums, and the shares when the sum is above 0.
     void Calc() override;
     // Replaces the snapshot of D2 with the member rows as shown, in one transaction.
     void PutData() override;
 
     // "◀" (-1) and "▶" (+1): both years move by one and the grid shows the new pair.
-    // What was typed for the pair shown is dropped.
+    // What was typed for the pair shown is dropped. A pair that cannot be read is not
+    // stepped to: the years and the grid stay as they were.
     void StepYear(int years);
 
+protected:
+    std::function<void()> ReadData() override { return ReadYear(m_d1, m_d2); }
+
 private:
+    // The year from d2 to the day before d1: its Ｖ and Ｒ summed from the recorded
+    // shipments when it has any, else its stored snapshot; shown over emptied cells, then
+    // Calc.
+    std::function<void()> ReadYear(const QDate &d1, const QDate &d2);
     int MemberCount() const;
     void ShowYears();
     // The cell's figure; a figure beyond what the books can hold is refused naming the cell.

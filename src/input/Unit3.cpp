@@ -41,7 +41,23 @@ struct Column {
     QString supplier;
 };
 
+// One stored arrival.
+struct Arrival {
+    QString pair; // member ID TAB supplier ID
+    QDate day;
+    Currency value;
+};
+
 } // namespace
+
+struct TForm3::Form {
+    std::unique_ptr<TZairyo> zairyo; // the material named, or an empty one (ID 0)
+    QString name;                    // the name it was looked up by
+    QList<Column> columns;           // sorted
+    bool noMember = false;
+    bool noMaterial = false;
+    bool noSupplier = false;
+};
 
 TForm3::TForm3(QWidget *parent)
     : TInputScreen({.title = QStringLiteral("材料入力"),
@@ -110,26 +126,15 @@ int TForm3::DayCount() const
     return Grid()->RowCount() - kFirstDayRow - 1;
 }
 
-void TForm3::MakeForm()
+TForm3::Form TForm3::ReadForm(const QString &name) const
 {
     // One connection for all the reading; a step redraws noticeably faster than with one
     // per lookup.
     Fdc fdc = FdcCreate(DataPath());
-    TStringGrid *grid = Grid();
-
-    // The material of the box's text is the one shown, and the one "保存" stores.
-    const QString name = m_comboBox->currentText();
-    m_zairyo->GetData(name, &fdc);
-    SetStatusPanel(0, QString::number(m_zairyo->ID()));
-    m_shownName = name;
-
-    const QDate first = Frame()->PlantDate();
-    const QDate last = NextSimebi(first);
-    const int days = static_cast<int>(first.daysTo(last)) + 1;
-    grid->SetRowCount(days + kFirstDayRow + 1);
-    for (int i = 0; i < days; ++i)
-        grid->SetCells(0, kFirstDayRow + i, DateToStr(first.addDays(i)));
-    grid->SetCells(0, kFirstDayRow + days, QStringLiteral("月計"));
+    Form form;
+    form.name = name;
+    form.zairyo = std::make_unique<TZairyo>();
+    form.zairyo->GetData(name, &fdc);
 
     // The members in ID order (TKouseiin::MakeList), each name standing for the first
     // member that bears it.
@@ -142,7 +147,7 @@ void TForm3::MakeForm()
     }
 
     FdcQuery &q = fdc.Query();
-    QList<Column> columns;
+    QList<Column> &columns = form.columns;
     q.SetSql({QStringLiteral("select * from Shiiresaki")});
     q.Open();
     bool anySupplier = false;
@@ -164,14 +169,38 @@ void TForm3::MakeForm()
         q.Next();
     }
     q.Close();
-    SayWhatToRegisterFirst(members.isEmpty(), name.isEmpty() && m_zairyo->ID() == 0, !anySupplier);
+    form.noMember = members.isEmpty();
+    form.noMaterial = name.isEmpty() && form.zairyo->ID() == 0;
+    form.noSupplier = !anySupplier;
 
     // Exchange sort on the key texts: equal keys keep the order this sort leaves them in.
     for (int i = 0; i + 1 < columns.size(); ++i)
         for (int j = i + 1; j < columns.size(); ++j)
             if (columns[i].key > columns[j].key)
                 std::swap(columns[i], columns[j]);
+    return form;
+}
 
+void TForm3::ShowForm(Form form)
+{
+    TStringGrid *grid = Grid();
+
+    // The material of the box's text is the one shown, and the one "保存" stores.
+    m_zairyo = std::move(form.zairyo);
+    SetStatusPanel(0, QString::number(m_zairyo->ID()));
+    m_shownName = form.name;
+
+    const QDate first = Frame()->PlantDate();
+    const QDate last = NextSimebi(first);
+    const int days = static_cast<int>(first.daysTo(last)) + 1;
+    grid->SetRowCount(days + kFirstDayRow + 1);
+    for (int i = 0; i < days; ++i)
+        grid->SetCells(0, kFirstDayRow + i, DateToStr(first.addDays(i)));
+    grid->SetCells(0, kFirstDayRow + days, QStringLiteral("月計"));
+
+    SayWhatToRegisterFirst(form.noMember, form.noMaterial, form.noSupplier);
+
+    const QList<Column> &columns = form.columns;
     if (columns.isEmpty()) {
         grid->SetColCount(2);
         for (int row = kKeyRow; row <= kSupplierRow; ++row)
@@ -189,37 +218,73 @@ void TForm3::MakeForm()
     grid->FitColumnWidths([](int col) { return col == 0 ? kDateColWidth : kMinColWidth; });
 }
 
-void TForm3::DispData()
+void TForm3::MakeForm()
 {
-    TStringGrid *grid = Grid();
-    grid->ClearNormalCells();
+    ShowForm(ReadForm(m_comboBox->currentText()));
+}
 
-    // The first column of each member-supplier pair, and the row of each day.
-    QHash<QString, int> columnOf;
-    for (int col = grid->ColCount() - 1; col >= 1; --col)
-        columnOf.insert(grid->Cells(col, kMemberIdRow) + kTab + grid->Cells(col, kSupplierIdRow), col);
-    QHash<QDate, int> rowOf;
-    for (int row = kFirstDayRow + DayCount() - 1; row >= kFirstDayRow; --row)
-        rowOf.insert(VbDateValue(grid->Cells(0, row)), row);
+std::function<void()> TForm3::ReadData()
+{
+    return ReadArrivals(m_zairyo->ID());
+}
 
+std::function<void()> TForm3::ReadArrivals(int zairyoId)
+{
     const QDate first = Frame()->PlantDate();
     Fdc fdc = FdcCreate(DataPath());
     FdcQuery &q = fdc.Query();
     q.SetSql({QStringLiteral("select * from Nyuka where (Hiduke between :A and :B) and ZairyoID = :C")});
     q.SetDate(QStringLiteral("A"), first);
     q.SetDate(QStringLiteral("B"), NextSimebi(first));
-    q.SetInteger(QStringLiteral("C"), m_zairyo->ID());
+    q.SetInteger(QStringLiteral("C"), zairyoId);
     q.Open();
+    QList<Arrival> arrivals;
     while (!q.Eof()) {
-        const QString pair = QString::number(q.FieldByName(QStringLiteral("KouseiID")).AsInteger()) + kTab
-                             + QString::number(q.FieldByName(QStringLiteral("ShiiresakiID")).AsInteger());
-        const int col = columnOf.value(pair, -1);
-        const int row = rowOf.value(q.FieldByName(QStringLiteral("Hiduke")).AsDate(), -1);
-        if (col >= 0 && row >= 0)
-            grid->SetCells(col, row, Format("%1.2f", q.FieldByName(QStringLiteral("InValue")).AsCurrency()));
+        arrivals.append({QString::number(q.FieldByName(QStringLiteral("KouseiID")).AsInteger()) + kTab +
+                             QString::number(q.FieldByName(QStringLiteral("ShiiresakiID")).AsInteger()),
+                         q.FieldByName(QStringLiteral("Hiduke")).AsDate(),
+                         q.FieldByName(QStringLiteral("InValue")).AsCurrency()});
         q.Next();
     }
-    Calc();
+
+    return [this, arrivals] {
+        TStringGrid *grid = Grid();
+        grid->ClearNormalCells();
+        // The first column of each member-supplier pair, and the row of each day.
+        QHash<QString, int> columnOf;
+        for (int col = grid->ColCount() - 1; col >= 1; --col)
+            columnOf.insert(grid->Cells(col, kMemberIdRow) + kTab + grid->Cells(col, kSupplierIdRow), col);
+        QHash<QDate, int> rowOf;
+        for (int row = kFirstDayRow + DayCount() - 1; row >= kFirstDayRow; --row)
+            rowOf.insert(VbDateValue(grid->Cells(0, row)), row);
+        for (const Arrival &arrival : arrivals) {
+            const int col = columnOf.value(arrival.pair, -1);
+            const int row = rowOf.value(arrival.day, -1);
+            if (col >= 0 && row >= 0)
+                grid->SetCells(col, row, Format("%1.2f", arrival.value));
+        }
+        Calc();
+    };
+}
+
+void TForm3::Reload(const QString &name)
+{
+    try {
+        Form form = ReadForm(name);
+        const std::function<void()> showArrivals = ReadArrivals(form.zairyo->ID());
+        ShowForm(std::move(form));
+        showArrivals();
+    } catch (...) {
+        // The grid still shows the material it showed; so does the box.
+        m_comboBox->setEditText(m_shownName);
+        throw;
+    }
+    CHG = false;
+}
+
+void TForm3::StepMonth()
+{
+    Reload(m_comboBox->currentText());
 }
 
 void TForm3::Calc()
@@ -293,9 +358,7 @@ void TForm3::ChooseZairyo(const QString &zairyomei)
         throw;
     }
     m_comboBox->setEditText(zairyomei);
-    m_zairyo->GetData(zairyomei);
-    SetStatusPanel(0, QString::number(m_zairyo->ID()));
-    Grid()->ClearNormalCells();
-    Load();
+    Reload(zairyomei);
+    MarkUnreadableCells();
 }
 

@@ -33,8 +33,6 @@ public:
     // the day rows and one column per member-supplier pair that can deliver the material
     // (one empty column when none can), ordered by member Ord then supplier Ord.
     void MakeForm() override;
-    // Empties the cells and shows the month's stored arrivals of the material, then Calc.
-    void DispData() override;
     // Recomputes the total row: each column's day cells summed, empty for a sum of 0.
     void Calc() override;
     // Replaces the frame's month of stored arrivals of the material with the grid's
@@ -45,10 +43,24 @@ public:
     // material names. A failure is shown, never thrown (the list opens regardless).
     QStringList DropDownList();
     // Picking a material from the box: asks to save, then shows that material's month.
-    // When the save fails the grid stays on the material it showed.
+    // When the save or a read fails the grid stays on the material it showed.
     void ChooseZairyo(const QString &zairyomei);
 
+protected:
+    // The month's stored arrivals of the material shown, over emptied cells; then Calc.
+    std::function<void()> ReadData() override;
+    // The grid is built afresh for the new month, with the material named in the box.
+    void StepMonth() override;
+
 private:
+    struct Form; // what MakeForm reads
+
+    Form ReadForm(const QString &name) const;
+    void ShowForm(Form form);
+    std::function<void()> ReadArrivals(int zairyoId);
+    // MakeForm and DispData for the material named, everything read before anything is
+    // shown; CHG false. When a read fails the grid and the box stay on what they showed.
+    void Reload(const QString &name);
     int DayCount() const; // the day rows of the grid
     // The status bar names the master data still missing for any column to exist.
     void SayWhatToRegisterFirst(bool noMember, bool noMaterial, bool noSupplier);

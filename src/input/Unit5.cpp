@@ -137,14 +137,11 @@ void TForm5::MakeForm()
     MergeFixedRows();
 }
 
-void TForm5::DispData()
+std::function<void()> TForm5::ReadData()
 {
-    TStringGrid *grid = Grid();
     const QDate month = Frame()->PlantDate();
     const QDate last = NextSimebi(month);
 
-    // Everything is read (and the heavy oil stored) before the grid changes: a read that
-    // fails leaves the grid showing what it showed.
     std::map<std::pair<int, int>, Currency> figures; // the month's, per member and column
     {
         Fdc fdc = FdcCreate(DataPath());
@@ -180,27 +177,28 @@ void TForm5::DispData()
     q.SetDate(Param::B, last);
     const auto sums = SumPer<std::pair<int, int>>(q, KidAndZid);
 
-    grid->ClearNormalCells();
-    MergeFixedRows();
-    // The month's rows, or (below) those of the year.
-    const auto show = [&](const std::map<std::pair<int, int>, Currency> &values, int below) {
-        for (const auto &[key, value] : values) {
-            const int col = FindCol(QString::number(key.second));
-            const int row = FindRow(QString::number(key.first));
-            if (col >= 0 && row >= 0)
-                grid->SetCells(col, row + below, Figure(col, value));
-        }
+    return [this, figures, sums, h, shares] {
+        TStringGrid *grid = Grid();
+        grid->ClearNormalCells();
+        MergeFixedRows();
+        // The month's rows, or (below) those of the year.
+        const auto show = [&](const std::map<std::pair<int, int>, Currency> &values, int below) {
+            for (const auto &[key, value] : values) {
+                const int col = FindCol(QString::number(key.second));
+                const int row = FindRow(QString::number(key.first));
+                if (col >= 0 && row >= 0)
+                    grid->SetCells(col, row + below, Figure(col, value));
+            }
+        };
+        show(figures, 0);
+        show(sums, m_kouseiinCount + 2);
+        // Shown once stored, so the grid never shows shares the books do not hold.
+        for (int i = 0; i < shares.size(); ++i)
+            grid->SetCells(h, kFirstMemberRow + i, Format("%1.3f", Currency::FromDouble(shares[i].val)));
+        Calc();
+        // Every column as wide as its names and the month's figures need.
+        grid->FitColumnWidths([](int) { return kMinColWidth; });
     };
-    show(figures, 0);
-    show(sums, m_kouseiinCount + 2);
-    // Shown once stored, so the grid never shows shares the books do not hold.
-    for (int i = 0; i < shares.size(); ++i)
-        grid->SetCells(h, kFirstMemberRow + i, Format("%1.3f", Currency::FromDouble(shares[i].val)));
-    Calc();
-    // Every column as wide as its names and the month's figures need.
-    grid->FitColumnWidths([](int) { return kMinColWidth; });
-    m_shownMonth = month;
-    m_shownYear = GetKeyValue(SettingName::PlantYear);
 }
 
 QList<TShiyouRow> TForm5::ShareHeavyOil(int h)
@@ -294,20 +292,6 @@ void TForm5::PutData()
         }
     }
     ReplaceShiyou(Frame()->PlantDate(), rows);
-}
-
-void TForm5::StepMonth()
-{
-    // The columns and rows stay; only the month's figures change. A month that cannot be
-    // read is not stepped to: the month and year go back to the ones the grid still shows.
-    try {
-        DispData();
-    } catch (...) {
-        PutKeyValue(SettingName::PlantYear, m_shownYear);
-        Frame()->SetDate(m_shownMonth);
-        throw;
-    }
-    CHG = false;
 }
 
 void TForm5::AfterSave()

@@ -37,9 +37,6 @@ public:
     // The columns (shipping names some material of an existing class is counted under, in
     // the display order of those materials) and the member rows of both sections.
     void MakeForm() override;
-    // The month, its heavy-oil shares (stored), the year to date, then Calc. All is read
-    // before the grid changes: a failed read leaves the grid as it was.
-    void DispData() override;
     // "出荷計", "材料計" (heavy oil left out) and the two sections' column sums.
     void Calc() override;
     // Replaces the whole month stored under the frame's date with the month rows' non-empty
@@ -53,8 +50,9 @@ public:
     int HeavyOilCol() const;
 
 protected:
-    // A month that cannot be shown is not stepped to: the frame and the plant year go back.
-    void StepMonth() override;
+    // Reads the month, works out and stores its heavy-oil shares, reads the year to date;
+    // shows them, then Calc.
+    std::function<void()> ReadData() override;
     void AfterSave() override;
 
 private:
@@ -66,7 +64,4 @@ private:
     void MergeFixedRows();
 
     int m_kouseiinCount = 0;
-    // The month and plant year the grid shows.
-    QDate m_shownMonth;
-    QString m_shownYear; // as the settings hold it
 };

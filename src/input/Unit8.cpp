@@ -2,6 +2,7 @@
 #include "input/Unit8.h"
 
 #include "common/Acelib.h"
+#include "common/Currency.h"
 #include "common/Formats.h"
 #include "common/PlantPeriod.h"
 #include "db/RowStores.h"
@@ -83,24 +84,35 @@ void TForm8::MakeForm()
         grid->SetCells(0, kFirstDateRow + j, DateToStr(MonthAdd(s, j)));
 }
 
-void TForm8::DispData()
+std::function<void()> TForm8::ReadData()
 {
-    TStringGrid *grid = Grid();
+    const TStringGrid *grid = Grid();
     Fdc fdc = FdcCreate(DataPath());
     FdcQuery &q = fdc.Query();
     q.SetSql({QStringLiteral("select * from Zaiko where Hiduke between :A and :B")});
     q.SetDate(Param::A, VbDateValue(grid->Cells(0, kFirstDateRow)));
     q.SetDate(Param::B, VbDateValue(grid->Cells(0, kLastDateRow)));
     q.Open();
+    struct Stock {
+        int col;
+        int row;
+        Currency value;
+    };
+    QList<Stock> stocks;
     while (!q.Eof()) {
         const int col = FindCol(QString::number(q.FieldByName(QStringLiteral("ZairyoID")).AsInteger()));
         const int row = FindRow(DateToStr(q.FieldByName(QStringLiteral("Hiduke")).AsDate()));
         if (col >= 0 && row >= 0)
-            grid->SetCells(col, row, Format("%1.2f", q.FieldByName(QStringLiteral("Stock")).AsCurrency()));
+            stocks.append({col, row, q.FieldByName(QStringLiteral("Stock")).AsCurrency()});
         q.Next();
     }
-    // Every column as wide as its name and its stocks need.
-    grid->FitColumnWidths([](int col) { return col == 0 ? kDateColWidth : kMinColWidth; });
+    return [this, stocks] {
+        TStringGrid *shown = Grid();
+        for (const Stock &stock : stocks)
+            shown->SetCells(stock.col, stock.row, Format("%1.2f", stock.value));
+        // Every column as wide as its name and its stocks need.
+        shown->FitColumnWidths([](int col) { return col == 0 ? kDateColWidth : kMinColWidth; });
+    };
 }
 
 void TForm8::PutData()

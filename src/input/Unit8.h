@@ -21,8 +21,6 @@ public:
 
     // Columns of the shipping names in display order, the masses, the thirteen dates.
     void MakeForm() override;
-    // The stocks stored for the thirteen dates.
-    void DispData() override;
     // Replaces every stock dated from the first to the thirteenth date with the grid's
     // non-empty cells, in one transaction.
     void PutData() override;
@@ -30,4 +28,8 @@ public:
     // The first column from 1 whose ID is id, and the first date row showing date; -1 if none.
     int FindCol(const QString &id) const;
     int FindRow(const QString &date) const;
+
+protected:
+    // The stocks stored for the thirteen dates.
+    std::function<void()> ReadData() override;
 };

@@ -109,27 +109,31 @@ void TfEnergy::MakeForm()
         grid->SetCells(0, row, FormatDateTime(QStringLiteral("yyyy/mm"), MonthOf(row)));
 }
 
-void TfEnergy::DispData()
+std::function<void()> TfEnergy::ReadData()
 {
-    TStringGrid *grid = Grid();
-    grid->ClearNormalCells();
+    const TStringGrid *grid = Grid();
     Fdc fdc = FdcCreate(DataPath());
     FdcQuery &q = fdc.Query();
     q.SetSql({QStringLiteral("select * from energy where Hiduke between :A and :B")});
     q.SetDate(Param::A, MonthOf(kFirstMonthRow));
     q.SetDate(Param::B, MonthOf(kLastMonthRow));
     q.Open();
+    QList<std::pair<int, QString>> lines; // the row of each stored month, its line
     while (!q.Eof()) {
         const QString month = FormatDateTime(QStringLiteral("yyyy/mm"), q.FieldByName(QStringLiteral("Hiduke")).AsDate());
         const int row = grid->Model().FindRow(kFirstMonthRow, kLastMonthRow, 0, month);
-        const QString data = q.FieldByName(QStringLiteral("Data")).AsString();
-        // The free-text item 15 is not shown again.
         if (row >= 0)
-            for (int col = kVStart; col <= kPowerTotal; ++col)
-                grid->SetCells(col, row, GetSeparatedStr(data, kTab, col));
+            lines.append({row, q.FieldByName(QStringLiteral("Data")).AsString()});
         q.Next();
     }
-    FitColumns();
+    return [this, lines] {
+        Grid()->ClearNormalCells();
+        // The free-text item 15 is not shown again.
+        for (const auto &[row, data] : lines)
+            for (int col = kVStart; col <= kPowerTotal; ++col)
+                Grid()->SetCells(col, row, GetSeparatedStr(data, kTab, col));
+        FitColumns();
+    };
 }
 
 void TfEnergy::FitColumns()

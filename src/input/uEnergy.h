@@ -48,8 +48,6 @@ public:
 
     // The month labels and the headings.
     void MakeForm() override;
-    // Empties the months and shows the stored readings (items 1 to 14 of each line).
-    void DispData() override;
     // Works out and reformats the current row.
     void Calc() override;
     // Replaces the twelve months' lines in one transaction, empty months included.
@@ -63,6 +61,8 @@ public:
     std::array<Currency, kPowerTotal + 1> WorkOut(int row) const;
 
 protected:
+    // The stored readings (items 1 to 14 of each line), shown over emptied months.
+    std::function<void()> ReadData() override;
     // An end reading also becomes the next month's start reading.
     void CellEdited(int col, int row) override;
     // The free-text column holds no figure.

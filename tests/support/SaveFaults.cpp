@@ -29,12 +29,12 @@ QByteArray Bytes(const QString &file)
 // The database file and the settings every run of a case starts from.
 class Pristine {
 public:
-    explicit Pristine(const Case &c) : m_stem(QStringLiteral("faults"))
+    explicit Pristine(const std::function<void(const QString &file)> &prepare) : m_stem(QStringLiteral("faults"))
     {
         TestEnv::ResetSettings();
         TestEnv::TakeMessages();
         m_file = TestEnv::NewDatabasePath(m_stem);
-        c.prepare(m_file);
+        prepare(m_file);
         m_settings = Bytes(SettingsLocation());
     }
 
@@ -62,6 +62,27 @@ bool Changed(QWidget &screen)
     return input && input->Changed();
 }
 
+// Runs act undisturbed: no message may come up; returns how many statements it ran.
+int Undisturbed(const std::function<void()> &act)
+{
+    FailNthStatement(0);
+    act();
+    const int statements = FailNthStatement(0);
+    EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
+    EXPECT_GT(statements, 0);
+    return statements;
+}
+
+// Runs act with its n-th statement refused: the user must see one error naming the cause.
+void Refused(int n, const std::function<void()> &act)
+{
+    FailNthStatement(n);
+    act();
+    EXPECT_GE(FailNthStatement(0), n);
+    EXPECT_TRUE(TestEnv::TakeOneError().contains(
+        QStringLiteral("（試験）%1 番目の処理をデータベースが拒みました。").arg(n)));
+}
+
 } // namespace
 
 QList<int> FailurePoints(int statements)
@@ -76,20 +97,16 @@ QList<int> FailurePoints(int statements)
 int Check(const Case &c)
 {
     SCOPED_TRACE(c.name.toStdString());
-    const Pristine start(c);
+    const Pristine start(c.prepare);
 
     // Undisturbed: how many statements the save runs, and what it stores and shows.
     start.Restore();
     std::unique_ptr<QWidget> screen = c.openAndType();
     const QList<QStringList> before = c.stored();
-    FailNthStatement(0);
-    c.save(*screen);
-    const int statements = FailNthStatement(0);
-    EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
+    const int statements = Undisturbed([&] { c.save(*screen); });
     const QList<QStringList> saved = c.stored();
     const QStringList shownSaved = c.shown(*screen);
     EXPECT_NE(saved, before) << "the typing stores nothing new";
-    EXPECT_GT(statements, 0);
     screen.reset();
 
     const auto saveAgain = c.saveAgain ? c.saveAgain : c.save;
@@ -100,12 +117,7 @@ int Check(const Case &c)
         screen = c.openAndType();
         const QStringList typed = c.shown(*screen);
         const bool changed = Changed(*screen);
-        FailNthStatement(n);
-        c.save(*screen);
-        EXPECT_GE(FailNthStatement(0), n);
-
-        EXPECT_TRUE(TestEnv::TakeOneError().contains(
-            QStringLiteral("（試験）%1 番目の処理をデータベースが拒みました。").arg(n)));
+        Refused(n, [&] { c.save(*screen); });
         const QList<QStringList> rows = c.stored();
         if (rows == before) {
             EXPECT_FALSE(landed) << "an earlier failure point left the save stored, this later one did not";
@@ -120,6 +132,50 @@ int Check(const Case &c)
         EXPECT_NE(screen->isVisible(), c.closesOnFailure);
 
         saveAgain(*screen);
+        EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
+        EXPECT_EQ(c.stored(), saved);
+        screen.reset();
+    }
+    return statements;
+}
+
+int Check(const Refill &c)
+{
+    SCOPED_TRACE(c.name.toStdString());
+    const Pristine start(c.prepare);
+
+    // Undisturbed: what a save of the screen as opened stores, and the refill's statements.
+    start.Restore();
+    std::unique_ptr<QWidget> screen = c.open();
+    Undisturbed([&] { c.save(*screen); });
+    const QList<QStringList> saved = c.stored();
+    screen.reset();
+    start.Restore();
+    screen = c.open();
+    const QStringList opened = c.shown(*screen);
+    const int statements = Undisturbed([&] { c.refill(*screen); });
+    EXPECT_NE(c.shown(*screen), opened) << "the refill shows nothing new";
+    screen.reset();
+
+    for (const int n : FailurePoints(statements)) {
+        SCOPED_TRACE(QStringLiteral("statement %1 of %2 refused").arg(n).arg(statements).toStdString());
+        start.Restore();
+        screen = c.open();
+        const QList<QStringList> before = c.stored();
+        const QStringList shown = c.shown(*screen);
+        const bool changed = Changed(*screen);
+        Refused(n, [&] { c.refill(*screen); });
+        EXPECT_EQ(c.shown(*screen), shown);
+        // Unchanged, or saved by the refill's own save before its reading failed.
+        const QList<QStringList> rows = c.stored();
+        if (rows == before) {
+            EXPECT_EQ(Changed(*screen), changed);
+        } else {
+            EXPECT_EQ(rows, saved) << "stored rows neither as before nor as saved";
+            EXPECT_FALSE(Changed(*screen));
+        }
+
+        c.save(*screen);
         EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
         EXPECT_EQ(c.stored(), saved);
         screen.reset();

@@ -6,6 +6,10 @@
 // leaves them, never anything in between), the screen must still show what was typed
 // (and still count as changed), and the next save must store what an undisturbed save
 // stores.
+//
+// The same for a grid filled afresh from the database (Refill): when a read fails at that
+// moment the screen must go on showing what it showed, lest the next save store an emptied
+// grid under the month the caption names.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,5 +46,30 @@ QList<int> FailurePoints(int statements);
 // Runs the case once undisturbed, then once for every failure point; returns the number of
 // statements of the save (and fails the test wherever a check fails).
 int Check(const Case &c);
+
+// A grid filled afresh from the database (a month or year step, another material, the
+// redisplay after a save) while the n-th statement of it fails, for every n: the user sees
+// one error naming the cause; the screen still shows what it showed (the month or year it
+// names, the figures, whether they count as edited); the stored rows are as before (or,
+// when the refill follows a save of its own, as that save leaves them); and the next save
+// stores what a save before the refill stores.
+struct Refill {
+    QString name;
+    std::function<void(const QString &file)> prepare;
+    // Opens the screen on the program's database (and types into it).
+    std::function<std::unique_ptr<QWidget>()> open;
+    // Fills the grid afresh as the user does, answering every question on the way.
+    std::function<void(QWidget &)> refill;
+    // The stored rows a save replaces.
+    std::function<QList<QStringList>()> stored;
+    // What the screen shows: the month or year it names and the figures.
+    std::function<QStringList(QWidget &)> shown;
+    // Saves as the user does.
+    std::function<void(QWidget &)> save;
+};
+
+// Runs the refill once undisturbed, then once for every failure point; returns the number
+// of statements of the refill.
+int Check(const Refill &c);
 
 } // namespace SaveFaults

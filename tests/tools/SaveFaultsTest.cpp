@@ -3,6 +3,10 @@
 // input screens, the heavy-oil rewrite of the materials-used screen and the data copy's
 // check. Each starts from the small test plant and types a little, so that every save runs
 // few statements and every one of them is tried.
+//
+// Then every way an input screen fills its grid afresh from the database (a month step
+// either way, another material, the redisplay after a save, a year step), refused at each
+// of its statements in turn (SaveFaults::Refill).
 #include "Fixtures.h"
 #include "GuiTest.h"
 #include "SaveFaults.h"
@@ -440,10 +444,130 @@ const QList<Case> kCases{
      .closesOnFailure = true},
 };
 
+// What an input screen shows: the month it names (also as the settings hold the plant
+// month and year), or the two years of TForm14; the material of TForm3; the grid.
+QStringList Showing(QWidget &screen)
+{
+    const auto &input = As<TInputScreen>(screen);
+    QStringList shown;
+    if (const TFrame6 *frame = input.Frame())
+        shown << frame->Caption() << GetKeyValue(SettingName::PlantPeriod) << GetKeyValue(SettingName::PlantYear);
+    if (const auto *form3 = qobject_cast<const TForm3 *>(&input))
+        shown << form3->ComboBox1()->currentText() << form3->StatusPanel(0);
+    if (const auto *form14 = qobject_cast<const TForm14 *>(&input))
+        shown << form14->CurrentYearText() << form14->PreviousYearText();
+    return shown + GridOf(screen);
+}
+
+// The frame's "◀" or "▶", answering the unsaved-changes question with "いいえ".
+std::function<void(QWidget &)> Step(QPushButton *(TFrame6::*button)() const)
+{
+    return [button](QWidget &screen) {
+        GuiTest::AnswerSavePrompts({false}, [&] { Click((As<TInputScreen>(screen).Frame()->*button)()); });
+    };
+}
+
+const auto kArrivals = Table("Nyuka", {"Hiduke", "KouseiID", "ShiiresakiID", "ZairyoID", "InValue"},
+                             "Hiduke, ZairyoID, KouseiID, ShiiresakiID");
+const auto kUsed = Table("ZairyoShiyou", {"Hiduke", "KID", "ZID", "VAL"}, "Hiduke, KID, ZID");
+const auto kSnapshots = Table("GozaiSyukka", {"Hiduke", "KID", "Data"}, "Hiduke, KID");
+
+// The small plant in April 2024 with 6号砕石 first in display order (so the arrivals screen
+// opens on it), materials used in March, April and May, recorded shipments in the plant
+// year 2024 and a stored snapshot of 2022.
+const auto kRefillPlant = SmallPlant(
+    "2024/04", {"update Zairyo set Ord = 5 where ID <> 2",
+                "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-03-01', 2, -3, 40)",
+                "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-04-01', 3, -4, 7)",
+                "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-04-01', 1, 3, 1.5)",
+                "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-05-01', 1, -4, 60)",
+                "insert into GozaiSyukka (Hiduke, KID, Data) values ('2022-04-01', 3, '3\t南海舗装\t5\t5\t10\t1')"});
+
+const QList<SaveFaults::Refill> kRefills{
+    {.name = "arrivals (TForm3 ▶)",
+     .prepare = kRefillPlant,
+     .open = [] { return std::unique_ptr<QWidget>(Open<TForm3>()); },
+     .refill = Step(&TFrame6::NextButton),
+     .stored = kArrivals,
+     .shown = Showing,
+     .save = Press(&TInputScreen::SaveButton)},
+
+    // Back into the plant year before; the typing, declined at the question, is still
+    // shown and still counts as changed.
+    {.name = "arrivals, typed and declined (TForm3 ◀)",
+     .prepare = kRefillPlant,
+     .open = TypeInto<TForm3>({{3, TForm3::kFirstDayRow + 1, "7"}}),
+     .refill = Step(&TFrame6::PreviousButton),
+     .stored = kArrivals,
+     .shown = Showing,
+     .save = Press(&TInputScreen::SaveButton)},
+
+    // As a pick from the material box's list does once the list is open.
+    {.name = "arrivals, another material (TForm3 材料名)",
+     .prepare = kRefillPlant,
+     .open = TypeInto<TForm3>({{1, TForm3::kFirstDayRow, "11"}}),
+     .refill =
+         [](QWidget &screen) {
+             GuiTest::AnswerSavePrompts({false}, [&] { emit As<TForm3>(screen).ComboBox1()->Chosen("スクリーニングス"); });
+         },
+     .stored = kArrivals,
+     .shown = Showing,
+     .save = Press(&TInputScreen::SaveButton)},
+
+    {.name = "materials used (TForm5 ◀)",
+     .prepare = kRefillPlant,
+     .open = [] { return std::unique_ptr<QWidget>(Open<TForm5>()); },
+     .refill = Step(&TFrame6::PreviousButton),
+     .stored = kUsed,
+     .shown = Showing,
+     .save = Press(&TInputScreen::SaveButton)},
+
+    {.name = "materials used, typed and declined (TForm5 ▶)",
+     .prepare = kRefillPlant,
+     .open = TypeInto<TForm5>({{TForm5::kRCol, TForm5::kFirstMemberRow + 1, "40"}}),
+     .refill = Step(&TFrame6::NextButton),
+     .stored = kUsed,
+     .shown = Showing,
+     .save = Press(&TInputScreen::SaveButton)},
+
+    // The save lands; the month shown again after it cannot be read.
+    {.name = "materials used, redisplay after the save (TForm5 登録)",
+     .prepare = kRefillPlant,
+     .open = TypeInto<TForm5>({{TForm5::kVCol, TForm5::kFirstMemberRow, "60"},
+                               {TForm5::kFirstNameCol, TForm5::kFirstMemberRow + 2, "2.5"}}),
+     .refill = Press(&TInputScreen::SaveButton),
+     .stored = kUsed,
+     .shown = Showing,
+     .save = Press(&TInputScreen::SaveButton)},
+
+    // From 2023 (shipments recorded in March 2024) to 2022 (its stored snapshot); closing
+    // stores the year shown.
+    {.name = "previous year's mix, typed (TForm14 ◀)",
+     .prepare = kRefillPlant,
+     .open = TypeInto<TForm14>({{TForm14::kVCol, 1, "600"}}),
+     .refill = Press(&TForm14::PreviousButton),
+     .stored = kSnapshots,
+     .shown = Showing,
+     .save = Press(&TInputScreen::CloseButton)},
+
+    // To 2024, whose shipments are recorded.
+    {.name = "previous year's mix (TForm14 ▶)",
+     .prepare = kRefillPlant,
+     .open = [] { return std::unique_ptr<QWidget>(Open<TForm14>()); },
+     .refill = Press(&TForm14::NextButton),
+     .stored = kSnapshots,
+     .shown = Showing,
+     .save = Press(&TInputScreen::CloseButton)},
+};
+
 } // namespace
 
 namespace SaveFaults {
 void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name.toStdString();
+}
+void PrintTo(const Refill &c, std::ostream *os)
 {
     *os << c.name.toStdString();
 }
@@ -460,5 +584,15 @@ TEST_P(SaveFaultsTest, EveryRefusedStatementLeavesTheRowsTheTypingAndTheNextSave
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveFaultsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::to_string(info.index); });
+
+class RefillFaultsTest : public ::testing::TestWithParam<SaveFaults::Refill> {};
+
+TEST_P(RefillFaultsTest, EveryRefusedReadLeavesTheScreenTheRowsAndTheNextSave)
+{
+    RecordProperty("statements", SaveFaults::Check(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refills, RefillFaultsTest, ::testing::ValuesIn(kRefills),
+                         [](const ::testing::TestParamInfo<SaveFaults::Refill> &info) { return std::to_string(info.index); });
 
 } // namespace
