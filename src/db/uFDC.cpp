@@ -352,6 +352,16 @@ void SetDataPath(const QString &path)
     g_dataPath = path;
 }
 
+QString DatabaseUser()
+{
+    return kUser;
+}
+
+QString DatabasePassword()
+{
+    return kPassword;
+}
+
 bool IsServerPath(const QString &databaseFile)
 {
     // host:path (or host/port:path): a colon after a host name. A path that starts with a
