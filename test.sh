@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test (GUI tests on the offscreen platform).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
+scripts/deps.sh --tests
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 (cd build && ctest --output-on-failure -j "$(nproc)" "$@")

@@ -29,6 +29,8 @@ const Rule kRules[] = {
     {EngineCause::NotADatabase, "このファイルはデータベースではないか、壊れています。",
      {{"is not a valid database"}, {"File size is less than expected"}}},
     {EngineCause::WriteFailed, "データベースファイルに書き込めません。", {{"trying to write to file"}}},
+    {EngineCause::Conflict, "同じデータが別の PC またはプログラムで同時に変更されました。もう一度やり直してください。",
+     {{"update conflicts with concurrent update"}}},
 };
 
 bool ContainsAll(const QString &text, std::initializer_list<const char *> marks)

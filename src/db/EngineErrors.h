@@ -15,6 +15,7 @@ enum class EngineCause {
     ServerUnreachable, // a host:path database whose server cannot be reached
     DiskFull,          // no space left
     WriteFailed,       // any other failed write
+    Conflict,          // another PC or program changed the same rows at the same moment
 };
 
 // The cause of an engine error, from its message text as the client library words it

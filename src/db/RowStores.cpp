@@ -18,15 +18,18 @@ void CheckFigure(double value, const QString &where)
         throw AppError(QStringLiteral("%1 の値 %2 は保存できません。%3").arg(where).arg(value).arg(kUnchanged));
 }
 
-// Deletes with the first statement, then inserts every row with the second, prepared once.
+// Runs lock first when given, then deletes with the first statement and inserts every row
+// with the second, prepared once.
 template <class Row>
-void Replace(Fdc *session, const QStringList &deleteSql, const std::function<void(FdcQuery &)> &bindDelete,
-             const QStringList &insertSql, const QList<Row> &rows,
+void Replace(Fdc *session, const std::function<void(FdcQuery &)> &lock, const QStringList &deleteSql,
+             const std::function<void(FdcQuery &)> &bindDelete, const QStringList &insertSql, const QList<Row> &rows,
              const std::function<void(FdcQuery &, const Row &)> &bindInsert)
 {
     try {
         FdcSession s(session);
         const auto q = s.NewQuery();
+        if (lock)
+            lock(*q);
         q->SetSql(deleteSql);
         bindDelete(*q);
         q->ExecSQL();
@@ -58,7 +61,19 @@ void ReplaceNyuka(int zairyoId, const QDate &from, const QDate &to, const QList<
     for (const TNyukaRow &row : rows)
         CheckFigure(row.inValue, QStringLiteral("%1 の入荷").arg(DateToStr(row.hiduke)));
     Replace<TNyukaRow>(
-        session, {QStringLiteral("delete from Nyuka where (ZairyoID = :A) and (Hiduke between :B and :C)")},
+        session,
+        // Two saves of one material at the same moment (two PCs on one database) must not
+        // both land: on a month that held nothing, neither delete would see the other's
+        // rows and the month would hold both. Writing the material's row first (an update
+        // that changes nothing) makes the later save wait for the earlier and then be
+        // refused as a conflict, the month left as the earlier save stored it. (A select
+        // "with lock" is no substitute: the engine lets the later save through.)
+        [&](FdcQuery &q) {
+            q.SetSql({QStringLiteral("update Zairyo set ID = ID where ID = :A")});
+            q.SetInteger(Param::A, zairyoId);
+            q.ExecSQL();
+        },
+        {QStringLiteral("delete from Nyuka where (ZairyoID = :A) and (Hiduke between :B and :C)")},
         [&](FdcQuery &q) {
             q.SetInteger(Param::A, zairyoId);
             q.SetDate(Param::B, from);
@@ -101,7 +116,7 @@ void ReplaceShiyou(const QDate &month, const QList<TShiyouRow> &rows, Fdc *sessi
 {
     CheckShiyou(month, rows);
     Replace<TShiyouRow>(
-        session, {QStringLiteral("delete from ZairyoShiyou where Hiduke = :A")},
+        session, {}, {QStringLiteral("delete from ZairyoShiyou where Hiduke = :A")},
         [&](FdcQuery &q) { q.SetDate(Param::A, month); }, kInsertShiyou, rows, BindShiyou(month));
 }
 
@@ -112,7 +127,7 @@ void ReplaceShiyouColumn(const QDate &month, int zid, const QList<TShiyouRow> &r
         if (row.zid != zid)
             throw AppError(QStringLiteral("列 %1 の保存に列 %2 の値があります。%3").arg(zid).arg(row.zid).arg(kUnchanged));
     Replace<TShiyouRow>(
-        session, {QStringLiteral("delete from ZairyoShiyou where Hiduke = :A and ZID = :B")},
+        session, {}, {QStringLiteral("delete from ZairyoShiyou where Hiduke = :A and ZID = :B")},
         [&](FdcQuery &q) {
             q.SetDate(Param::A, month);
             q.SetInteger(Param::B, zid);
@@ -125,7 +140,7 @@ void ReplaceZaiko(const QDate &from, const QDate &to, const QList<TZaikoRow> &ro
     for (const TZaikoRow &row : rows)
         CheckFigure(row.stock, QStringLiteral("%1 の在庫").arg(DateToStr(row.hiduke)));
     Replace<TZaikoRow>(
-        session, {QStringLiteral("delete from Zaiko where Hiduke between :A and :B")},
+        session, {}, {QStringLiteral("delete from Zaiko where Hiduke between :A and :B")},
         [&](FdcQuery &q) {
             q.SetDate(Param::A, from);
             q.SetDate(Param::B, to);
@@ -154,7 +169,7 @@ void ReplaceEnergy(const QDate &from, const QDate &to, const QList<TEnergyRow> &
     for (const TEnergyRow &row : rows)
         CheckLength(QStringLiteral("%1 のメータ").arg(DateToStr(row.hiduke)), row.data, kEnergyLength);
     Replace<TEnergyRow>(
-        session, {QStringLiteral("delete from Energy where hiduke between :A and :B")},
+        session, {}, {QStringLiteral("delete from Energy where hiduke between :A and :B")},
         [&](FdcQuery &q) {
             q.SetDate(Param::A, from);
             q.SetDate(Param::B, to);
@@ -171,7 +186,7 @@ void ReplaceGozaiSyukka(const QDate &hiduke, const QList<TGozaiRow> &rows, Fdc *
     for (const TGozaiRow &row : rows)
         CheckLength(QStringLiteral("構成員 %1 の出荷量").arg(row.kid), row.data, kGozaiLength);
     Replace<TGozaiRow>(
-        session, {QStringLiteral("delete from GozaiSyukka where Hiduke = :A")},
+        session, {}, {QStringLiteral("delete from GozaiSyukka where Hiduke = :A")},
         [&](FdcQuery &q) { q.SetDate(Param::A, hiduke); },
         {QStringLiteral("insert into GozaiSyukka (Hiduke, KID, Data) values (:A, :B, :C)")}, rows,
         [&](FdcQuery &q, const TGozaiRow &row) {

@@ -33,7 +33,9 @@ struct TNyukaRow {
     double inValue = 0;
 };
 
-// Replaces the arrivals of material zairyoId between from and to (both included).
+// Replaces the arrivals of material zairyoId between from and to (both included). Of two
+// saves of one material running at the same moment, the later one is refused (AppError,
+// the engine's conflict) and stores nothing; saved again, it replaces the month as usual.
 void ReplaceNyuka(int zairyoId, const QDate &from, const QDate &to, const QList<TNyukaRow> &rows,
                   Fdc *session = nullptr);
 

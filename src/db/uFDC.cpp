@@ -363,6 +363,16 @@ QString UnusablePathCause(const QString &databaseFile)
     return QString();
 }
 
+QString DatabaseUser()
+{
+    return kUser;
+}
+
+QString DatabasePassword()
+{
+    return kPassword;
+}
+
 bool IsServerPath(const QString &databaseFile)
 {
     // host:path (or host/port:path): a colon after a host name. A path that starts with a

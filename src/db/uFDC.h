@@ -184,6 +184,11 @@ void MakeTable(const QString &databaseFile, const QString &table);
 void AddField(const QString &databaseFile, const QString &table, const QString &field,
               const QString &type);
 
+// The user and password every connection logs in with; a Firebird server holding the
+// database must accept them.
+QString DatabaseUser();
+QString DatabasePassword();
+
 // A path of the form host:path (or host/port:path) names a database on a Firebird server;
 // a path that starts with a folder is a local file even when a name in it has a colon.
 bool IsServerPath(const QString &databaseFile);

@@ -102,6 +102,8 @@ TEST(EngineErrors, RecognisesTheTextsTheEngineGives)
         {EngineCause::WriteFailed,
          "I/O error during \"write\" operation for file \"/srv/P.FDB\" - Error while trying to write to file"
          " - Input/output error"},
+        {EngineCause::Conflict,
+         "deadlock - update conflicts with concurrent update - concurrent transaction number is 348"},
         {EngineCause::Other, "Dynamic SQL Error - SQL error code = -206 - Column unknown - NOSUCH - At line 1, column 8"},
         {EngineCause::Other, "arithmetic exception, numeric overflow, or string truncation - string right truncation"},
     };

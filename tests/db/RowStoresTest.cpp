@@ -1,8 +1,10 @@
 // The monthly row stores: each replaces its date range (and key) whole, leaves every other
-// row alone, and on a refused value or a refused statement leaves the table as it was.
+// row alone, and on a refused value or a refused statement leaves the table as it was; two
+// saves of one material's arrivals at the same moment never both land.
 #include "TestEnv.h"
 
 #include "common/AppError.h"
+#include "db/EngineErrors.h"
 #include "db/RowStores.h"
 #include "db/uFDC.h"
 
@@ -159,4 +161,35 @@ TEST(RowStores, AStatementTheDatabaseRefusesLeavesTheRangeAsItWas)
             << e.message().toStdString();
     }
     EXPECT_EQ(Rows("Nyuka", {"Hiduke", "InValue"}, "Hiduke"), QStringList{"2024/04/10 5"});
+}
+
+// Two PCs save the same material's arrivals at the same moment, on a month that held none:
+// the later save began before the earlier one landed, so it cannot see the earlier rows.
+// It must be refused, saying why, rather than add its rows to the earlier ones.
+TEST(RowStores, ASaveOfArrivalsThatBeganBeforeAnotherLandedIsRefused)
+{
+    TestEnv::UseNewDatabase("meanwhile");
+    TestEnv::Execute(DataPath(), {"insert into Zairyo (ID, Zairyomei) values (1, '6号砕石')"});
+    const QDate end(2024, 4, 30);
+    Fdc later = FdcCreate(DataPath());
+    TableExist(later, "Nyuka"); // its transaction, and what it sees, begin here
+    ReplaceNyuka(1, kApril, end, {{QDate(2024, 4, 2), 1, 1, 10}});
+
+    const QString refused = [&] {
+        try {
+            ReplaceNyuka(1, kApril, end, {{QDate(2024, 4, 2), 1, 1, 20}}, &later);
+            later.Commit();
+        } catch (const AppError &e) {
+            return e.message();
+        }
+        return QString();
+    }();
+    EXPECT_TRUE(refused.startsWith("保存できませんでした。保存済みのデータは変わっていません。")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(CauseSentence(EngineCause::Conflict))) << refused.toStdString();
+    FdcFree(later);
+    EXPECT_EQ(Rows("Nyuka", {"Hiduke", "InValue"}, "Hiduke"), QStringList{"2024/04/02 10"});
+
+    // Saved again, it replaces the month as usual.
+    ReplaceNyuka(1, kApril, end, {{QDate(2024, 4, 3), 1, 1, 20}});
+    EXPECT_EQ(Rows("Nyuka", {"Hiduke", "InValue"}, "Hiduke"), QStringList{"2024/04/03 20"});
 }
