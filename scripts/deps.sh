@@ -2,8 +2,8 @@
 # Installs the Debian packages the build, the program and its tests need, when missing.
 # Run by run.sh and test.sh; safe to run again.
 #   scripts/deps.sh           what building and running the program needs (run.sh)
-#   scripts/deps.sh --tests   that and what only the tests need (test.sh): the Firebird
-#                             server, which the server test starts privately on a loopback
+#   scripts/deps.sh --tests   that and what only the tests need (test.sh): the workbook
+#                             reader and the Firebird server, which the server test starts privately on a loopback
 #                             port. It is installed with its system service left stopped
 #                             (starting services is refused while it installs), so no
 #                             office PC that only runs the program gets a server daemon.
@@ -14,11 +14,14 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev qt6-translations-l10n
   firebird3.0-server-core libfbclient2 firebird-dev
   libicu-dev libcups2-dev
+  libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev
   clang libclang-rt-14-dev
   xvfb xauth poppler-utils
 )
+# Packages only the tests use: the workbook reader.
+TEST_PACKAGES=(python3-openpyxl)
 # Packages that bring a system service: installed for the tests only, the service not started.
 TEST_SERVICE_PACKAGES=(firebird3.0-server)
 
@@ -56,6 +59,10 @@ if ((${#missing[@]})); then
 fi
 
 ((tests)) || exit 0
+mapfile -t missing < <(missing_of "${TEST_PACKAGES[@]}")
+if ((${#missing[@]})); then
+  install "${missing[@]}"
+fi
 mapfile -t missing < <(missing_of "${TEST_SERVICE_PACKAGES[@]}")
 ((${#missing[@]})) || exit 0
 # While these install, a policy that refuses every service start stands in for the
