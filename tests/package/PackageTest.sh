@@ -25,6 +25,10 @@ if [ "${#debs[@]}" -ne 1 ] || [ ! -f "${debs[0]}" ]; then
   exit 1
 fi
 deb=${debs[0]}
+if ! control=$(dpkg-deb -f "$deb" Package 2>&1); then
+  echo "FAIL: the package's control fields do not parse: $control"
+  exit 1
+fi
 field() { dpkg-deb -f "$deb" "$1"; }
 
 version=$(field Version)
@@ -89,7 +93,7 @@ if [ -f "$desktop" ]; then
   fi
   key() { sed -n "s/^$1=//p" "$desktop"; }
   [ "$(key Name)" = "プラント資材管理" ] || fail "Name is '$(key Name)'"
-  [[ ";$(key Categories)" == *";Office;"* ]] || fail "Categories '$(key Categories)' lacks Office"
+  [[ ";$(key Categories);" == *";Office;"* ]] || fail "Categories '$(key Categories)' lacks Office"
   exec_program=$(key Exec | awk '{ print $1 }')
   [ -x "$root/usr/bin/$exec_program" ] || fail "Exec '$(key Exec)' is not the installed program"
   icon=$(key Icon)
