@@ -52,7 +52,7 @@ done
 root=$work/root
 dpkg -x "$deb" "$root"
 program=$root/usr/bin/pMelsuto
-desktop=$root/usr/share/applications/pmelsuto.desktop
+desktop=$root/usr/share/applications/pMelsuto.desktop
 for file in "$program" "$desktop" "$root/usr/share/doc/pmelsuto/README.md"; do
   [ -f "$file" ] || fail "the package lacks ${file#"$root"}"
 done
