@@ -39,12 +39,14 @@ version=$(field Version)
   fail "file name $(basename "$deb") does not follow name_version_architecture.deb"
 
 # The names in Depends, without versions or alternatives' bars.
-depends=" $(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | tr '\n' ' ') "
+depends=" $(field Depends | tr ',|' '\n' | sed 's/(.*)//; s/ //g' | tr '\n' ' ') "
 depends_on() { [[ $depends == *" $1 "* ]]; }
-# What the program loads without linking it: the toolkit's Firebird driver and window
-# plugins, the embedded engine, the fonts of the screens and prints.
-for package in libqt6sql6-ibase qt6-qpa-plugins firebird3.0-server-core libfbclient2 \
-               fonts-ipafont-gothic fonts-ipafont-mincho libcups2 libxlsxwriter4 libqt6charts6; do
+# What the program needs besides the libraries found linked below: the toolkit's Firebird
+# driver and window plugins, the embedded engine, the fonts of the screens and prints, and
+# the database client, printing, chart and workbook libraries (named even where the linker
+# dropped a library that no code of this build calls).
+for package in libqt6sql6-ibase qt6-qpa-plugins firebird3.0-server-core fonts-ipafont-gothic \
+               fonts-ipafont-mincho libfbclient2 libcups2 libqt6printsupport6 libqt6charts6 libxlsxwriter4; do
   depends_on "$package" || fail "Depends lacks $package: $depends"
 done
 
