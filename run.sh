@@ -6,20 +6,32 @@
 #                        with its own settings and database (yours are not touched); the
 #                        sample is made on the first run and kept (remove build/demo to
 #                        start afresh)
+#   ./run.sh --package   install, build, and build the Debian package into build/ (its path
+#                        is printed; install it with sudo apt install ./build/FILE.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 start=1
 demo=0
+package=0
 args=()
 for a in "$@"; do
   case $a in
     --no-start) start=0 ;;
     --demo) demo=1 ;;
+    --package) package=1 ;;
     *) args+=("$a") ;;
   esac
 done
 scripts/deps.sh
 scripts/build.sh
+
+if ((package)); then
+  # cpack names the package it made on a line "CPack: - package: PATH generated."
+  made=$(cd build && cpack) || { echo "$made"; exit 1; }
+  deb=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$made")
+  echo "Package: $deb"
+  exit 0
+fi
 
 run=(build/pMelsuto)
 if ((demo)); then

@@ -20,8 +20,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth poppler-utils
 )
-# Packages only the tests use: the workbook reader.
-TEST_PACKAGES=(python3-openpyxl)
+# Packages only the tests use: the workbook reader, the menu-entry checker.
+TEST_PACKAGES=(python3-openpyxl desktop-file-utils)
 # Packages that bring a system service: installed for the tests only, the service not started.
 TEST_SERVICE_PACKAGES=(firebird3.0-server)
 
