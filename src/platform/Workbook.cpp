@@ -11,8 +11,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -216,6 +216,10 @@ void Write(const TWorkbookSheet &sheet, const QString &path, const QString &targ
     if (!book)
         throw AppError(QStringLiteral("%1 を作れません。").arg(QDir::toNativeSeparators(target)));
     TSheetWriter writer(book, sheet);
+    if (!writer.Sheet()) {
+        workbook_close(book);
+        throw AppError(QStringLiteral("%1 を作れません。").arg(QDir::toNativeSeparators(target)));
+    }
     writer.Titles(sheet.titles);
     int top = sheet.titles.isEmpty() ? 0 : int(sheet.titles.size()) + 1;
     for (qsizetype i = 0; i < sheet.grids.size(); ++i) {
@@ -273,5 +277,5 @@ std::optional<TWorkbookFigure> WorkbookFigure(const QString &text, bool thousand
 
 void WriteWorkbook(const TWorkbookSheet &sheet, const QString &file)
 {
-    ReplaceWhole(file, [&sheet](const QString &temporary) { Write(sheet, temporary, file); });
+    ReplaceWhole(file, [&sheet, &file](const QString &temporary) { Write(sheet, temporary, file); });
 }

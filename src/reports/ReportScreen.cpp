@@ -230,7 +230,11 @@ QString TReportScreen::DefaultWorkbookPath() const
     static const QRegularExpression refused(QStringLiteral("[\\/:*?\"<>|]"));
     QString name = Workbook().name + QStringLiteral("_") + period + QStringLiteral(".xlsx");
     name.replace(refused, QStringLiteral("_"));
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+    // The documents folder is made where it is missing: the dialog would otherwise open
+    // in some other folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    return QDir(documents).filePath(name);
 }
 
 void TReportScreen::SaveWorkbookAs()

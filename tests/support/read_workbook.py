@@ -36,8 +36,8 @@ def shown(value, number_format):
 
 
 def pixels(width):
-    """Column width in characters back to the pixels it was set from."""
-    return round(width * 12) if width < 1 else round(width * 7 + 5)
+    """Column width in characters back to the pixels it was set from (7 a character)."""
+    return round(width * 7)
 
 
 def main(path):
@@ -79,9 +79,10 @@ def main(path):
         "orientation": setup.orientation,
         "paper": int(setup.paperSize) if setup.paperSize is not None else None,
         "fitToPage": bool(sheet.sheet_properties.pageSetUpPr and sheet.sheet_properties.pageSetUpPr.fitToPage),
-        "fitToWidth": setup.fitToWidth,
-        "fitToHeight": setup.fitToHeight,
-        "titleRows": sheet.print_title_rows,
+        # An absent count is the file format's default, 1.
+        "fitToWidth": 1 if setup.fitToWidth is None else int(setup.fitToWidth),
+        "fitToHeight": 1 if setup.fitToHeight is None else int(setup.fitToHeight),
+        "titleRows": (sheet.print_title_rows or "").replace("$", ""),
     }, sys.stdout, ensure_ascii=False)
 
 
