@@ -41,3 +41,16 @@ void MoveIntoPlace(const QString &temporary, const QString &target, bool replace
         throw AppError(QStringLiteral("%1 を作れません: %2")
                            .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
 }
+
+void ReplaceWhole(const QString &target, const std::function<void(const QString &temporary)> &make)
+{
+    const QString temporary = TemporaryBeside(target);
+    try {
+        make(temporary);
+        QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        MoveIntoPlace(temporary, target, true);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+}

@@ -5,6 +5,8 @@
 // target's name.
 #include <QString>
 
+#include <functional>
+
 // A new, unused name for a file being made beside target: hidden, in the same folder (so
 // moving it into place is one step), ".NAME.part-XXXXXX".
 QString TemporaryBeside(const QString &target);
@@ -14,3 +16,9 @@ QString TemporaryBeside(const QString &target);
 // there (or one that appeared meanwhile) raises AppError and the temporary stays for the
 // caller to remove.
 void MoveIntoPlace(const QString &temporary, const QString &target, bool replace);
+
+// Makes target whole or not at all: make writes the complete file under the temporary name
+// it is given (beside target), which is then made readable to all and put in place in one
+// step, replacing an earlier file. On any error the temporary file is removed, target is
+// left as it was, and the error goes on to the caller.
+void ReplaceWhole(const QString &target, const std::function<void(const QString &temporary)> &make);

@@ -1,6 +1,8 @@
 #include "reports/ReportScreen.h"
 
+#include "common/Formats.h"
 #include "common/PlantPeriod.h"
+#include "common/RegistryUtility.h"
 #include "platform/MessageBox.h"
 #include "platform/PreviewWindow.h"
 #include "platform/PrintDocument.h"
@@ -10,11 +12,15 @@
 #include "reports/ReportCommon.h"
 
 #include <QBoxLayout>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 namespace {
@@ -48,6 +54,11 @@ TReportScreen::TReportScreen(const Layout &layout, QWidget *parent)
     } else {
         top->addSpacing(8);
     }
+    m_workbookButton = Button(QStringLiteral("Excel保存"), 110, this);
+    connect(m_workbookButton, &QPushButton::clicked, this, Guarded(this, [this] { SaveWorkbookAs(); }));
+    // Beside "プレビュー", or at the right end (left of "クリップボード") where there is none
+    // or the clipboard button stands there.
+    const bool besidePreview = layout.printButtons && !layout.clipboard;
     if (layout.printButtons) {
         m_printButton = Button(QStringLiteral("印刷"), 96, this);
         connect(m_printButton, &QPushButton::clicked, this, Guarded(this, [this] { PrintReport(); }));
@@ -71,9 +82,13 @@ TReportScreen::TReportScreen(const Layout &layout, QWidget *parent)
         connect(m_previewButton, &QPushButton::clicked, this, Guarded(this, [this] { PreviewReport(); }));
         top->addWidget(m_previewButton);
     }
+    if (besidePreview)
+        top->addWidget(m_workbookButton);
     m_topBar = new QHBoxLayout;
     top->addLayout(m_topBar);
     top->addStretch(1);
+    if (!besidePreview)
+        top->addWidget(m_workbookButton);
     if (layout.clipboard) {
         m_clipboardButton = Button(QStringLiteral("クリップボード"), 124, this);
         connect(m_clipboardButton, &QPushButton::clicked, this, Guarded(this, [this] { CopyToClipboard(); }));
@@ -183,4 +198,56 @@ void TReportScreen::CopyToClipboard()
 QString TReportScreen::ReportText() const
 {
     return m_grid->GridText();
+}
+
+TWorkbookSheet TReportScreen::Workbook() const
+{
+    TWorkbookSheet sheet;
+    sheet.name = m_documentTitle;
+    for (const QString &title : {GetKeyValue(SettingName::JvName), m_documentTitle, WorkbookPeriod()})
+        if (!title.isEmpty())
+            sheet.titles << title;
+    sheet.grids = {m_grid};
+    return sheet;
+}
+
+QString TReportScreen::WorkbookPeriod() const
+{
+    const QString year = FormatDateTime(QStringLiteral("gg e 年度"), PlantYearStart());
+    return m_frame ? year + QStringLiteral("　") + FormatDateTime(QStringLiteral("m月"), m_frame->PlantDate()) : year;
+}
+
+void TReportScreen::SaveWorkbook(const QString &file) const
+{
+    WriteWorkbook(Workbook(), file);
+}
+
+QString TReportScreen::DefaultWorkbookPath() const
+{
+    const QString period = m_frame ? FormatDateTime(QStringLiteral("yyyy年mm月"), m_frame->PlantDate())
+                                   : FormatDateTime(QStringLiteral("yyyy年度"), PlantYearStart());
+    // A name may hold characters no file name may.
+    static const QRegularExpression refused(QStringLiteral("[\\/:*?\"<>|]"));
+    QString name = Workbook().name + QStringLiteral("_") + period + QStringLiteral(".xlsx");
+    name.replace(refused, QStringLiteral("_"));
+    // The documents folder is made where it is missing: the dialog would otherwise open
+    // in some other folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    return QDir(documents).filePath(name);
+}
+
+void TReportScreen::SaveWorkbookAs()
+{
+    // Asked for first, so a report with nothing to write says so before the dialog opens.
+    const TWorkbookSheet sheet = Workbook();
+    QFileDialog dialog(this, QStringLiteral("Excel保存"), DefaultWorkbookPath());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Excel ブック (*.xlsx)"));
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().constFirst();
+    WriteWorkbook(sheet, file);
+    m_statusBar->showMessage(QStringLiteral("Excel に保存しました: %1").arg(QDir::toNativeSeparators(file)));
 }

@@ -616,6 +616,11 @@ void TForm19::FillBlock(FdcQuery &q, const QDate &month)
     q.Close();
 }
 
+QString TForm19::WorkbookPeriod() const
+{
+    return FormatDateTime(QStringLiteral("gge年m月"), Frame()->PlantDate());
+}
+
 // ---- The pages -------------------------------------------------------------------------------
 
 void TForm19::PrintData(TPrintDocument &doc) const

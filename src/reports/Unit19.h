@@ -101,6 +101,8 @@ public:
 
 protected:
     void Fill() override;
+    // The era year and month, as the first page prints them.
+    QString WorkbookPeriod() const override;
     void PrintPages(TPrintDocument &doc) const override { PrintData(doc); }
 
 private:

@@ -374,6 +374,13 @@ QString TForm9::ReportText() const
     return Grid()->GridText() + QStringLiteral("\n") + m_grid2->GridText();
 }
 
+TWorkbookSheet TForm9::Workbook() const
+{
+    TWorkbookSheet sheet = TReportScreen::Workbook();
+    sheet.grids.append(m_grid2);
+    return sheet;
+}
+
 int TForm9::GetXP(int n) const
 {
     const Currency w = Currency::FromInt(2340) / (2 * m_k + 6);

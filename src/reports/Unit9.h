@@ -56,6 +56,10 @@ public:
     QString ReportText() const override;
 
 protected:
+    // Both grids, the second below the first.
+    TWorkbookSheet Workbook() const override;
+
+protected:
     void Fill() override { DispData(); }
     void PrintPages(TPrintDocument &doc) const override { PrintData(doc); }
 

@@ -308,6 +308,15 @@ TShiiresaki SupplierNamed(const QString &name, Fdc *session)
     return supplier;
 }
 
+// Raises an error when name names no supplier.
+void RequireSupplierNamed(const QString &name, Fdc *session)
+{
+    if (name.isEmpty())
+        throw AppError(QStringLiteral("取引先名を入力してください。"));
+    if (SupplierNamed(name, session).ID() == 0)
+        throw AppError(QStringLiteral("取引先「%1」は登録されていません。").arg(name));
+}
+
 // The period's arrivals from the supplier of that name; none when no supplier bears it.
 TSupplierArrivals ArrivalsFrom(const QString &supplier, QDate s, QDate e, Fdc &fdc)
 {
@@ -505,19 +514,28 @@ void TfTsukiawase::Syukei()
     TStringGrid &grid = *Grid();
     grid.Clear();
     grid.SetColCount(2);
+    m_shownSupplier.clear();
     const QDate s = Frame()->PlantDate();
     TStringGridModel sheet;
     MakeSheet(m_supplierBox->currentText(), sheet, s, NextSimebi(s));
     ShowSheet(grid, sheet);
+    m_shownSupplier = m_supplierBox->currentText();
 }
 
 void TfTsukiawase::RequireSupplier(Fdc *session) const
 {
-    const QString name = m_supplierBox->currentText();
-    if (name.isEmpty())
-        throw AppError(QStringLiteral("取引先名を入力してください。"));
-    if (SupplierNamed(name, session).ID() == 0)
-        throw AppError(QStringLiteral("取引先「%1」は登録されていません。").arg(name));
+    RequireSupplierNamed(m_supplierBox->currentText(), session);
+}
+
+TWorkbookSheet TfTsukiawase::Workbook() const
+{
+    RequireSupplierNamed(m_shownSupplier, nullptr);
+    TWorkbookSheet sheet = TReportScreen::Workbook();
+    sheet.name = kTitle + QStringLiteral("_") + m_shownSupplier;
+    sheet.titles << m_shownSupplier + QStringLiteral(" 様");
+    sheet.landscape = false;
+    sheet.thousands = false; // the sheet's figures have no separators
+    return sheet;
 }
 
 void TfTsukiawase::BuildSheets(TPrintDocument &doc, Sheets sheets)

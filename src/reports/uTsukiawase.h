@@ -88,6 +88,9 @@ public:
 protected:
     void Fill() override { Syukei(); }
     void PrintPages(TPrintDocument &doc) const override;
+    // The sheet of the supplier the grid shows, addressed to it, on portrait paper; an
+    // error when the grid shows no supplier's sheet.
+    TWorkbookSheet Workbook() const override;
 
 private:
     void ChooseSupplier(const QString &name);
@@ -98,4 +101,5 @@ private:
     QPushButton *m_printMonthButton = nullptr;
     QPushButton *m_printProducersButton = nullptr;
     Sheets m_sheets = Sheets::Shown; // the document PrintPages draws
+    QString m_shownSupplier;         // whose sheet the grid shows (the box may name another)
 };

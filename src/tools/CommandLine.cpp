@@ -142,7 +142,7 @@ int RunCommandLine(const QStringList &arguments)
                                       QStringLiteral("Supplier of --export tsukiawase (this run only): its sheet; "
                                                      "without it the sheets of every supplier of the month."),
                                       QStringLiteral("NAME"));
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Output file of --export: .tsv or .pdf."),
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Output file of --export: .tsv, .xlsx or .pdf."),
                                  QStringLiteral("FILE"));
     const QCommandLineOption demoData(QStringLiteral("demo-data"),
                                       QStringLiteral("Create FILE (a new file) holding a sample plant year. "

@@ -39,20 +39,12 @@ void WriteWhole(const QString &out, const QByteArray &bytes)
 
 void WritePdf(const TPrintDocument &doc, const QString &out)
 {
-    // Written beside the target first and put in place in one step (replacing an earlier
-    // export), so a failure or a kill never leaves a half-written PDF, nor no PDF at all.
-    const QString temporary = TemporaryBeside(out);
-    try {
-        doc.SavePdf(temporary);
-        QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        MoveIntoPlace(temporary, out, true);
-    } catch (...) {
-        QFile::remove(temporary);
-        throw;
-    }
+    // Never a half-written PDF, nor no PDF at all, under the name.
+    ReplaceWhole(out, [&doc](const QString &temporary) { doc.SavePdf(temporary); });
 }
 
-// A report: its text (the grid's, as a rule), or the pages "印刷" prints.
+// A report: its text (the grid's, as a rule), the workbook "Excel保存" writes, or the
+// pages "印刷" prints.
 template <class Report>
 void ExportReport(const QString &out)
 {
@@ -60,6 +52,10 @@ void ExportReport(const QString &out)
     report.Refresh();
     if (Ends(out, ".tsv")) {
         WriteWhole(out, report.ReportText().toUtf8());
+        return;
+    }
+    if (Ends(out, ".xlsx")) {
+        report.SaveWorkbook(out);
         return;
     }
     TPrintDocument doc;
@@ -79,17 +75,21 @@ void ExportInput(const QString &out)
 }
 
 // The reconciliation sheets, with the supplier of "プラント仕入先" (--supplier for the run):
-// its sheet as the grid shows it, or its printed sheet; without a supplier the printed
-// sheets of every supplier of the month.
+// its sheet as the grid shows it (text or workbook), or its printed sheet; without a
+// supplier the printed sheets of every supplier of the month.
 void ExportTsukiawase(const QString &out)
 {
     TfTsukiawase screen;
     const bool oneSupplier = !screen.SupplierBox()->currentText().isEmpty();
-    if (Ends(out, ".tsv")) {
+    if (!Ends(out, ".pdf")) {
         if (!oneSupplier)
-            throw AppError(QStringLiteral(".tsv には取引先の表を一つ書きます。--supplier NAME を指定してください。"));
+            throw AppError(QStringLiteral(".%1 には取引先の表を一つ書きます。--supplier NAME を指定してください。")
+                               .arg(QFileInfo(out).suffix()));
         screen.RequireSupplier();
-        WriteWhole(out, screen.Grid()->GridText().toUtf8());
+        if (Ends(out, ".xlsx"))
+            screen.SaveWorkbook(out);
+        else
+            WriteWhole(out, screen.Grid()->GridText().toUtf8());
         return;
     }
     TPrintDocument doc;
@@ -139,8 +139,8 @@ QStringList ExportableReports()
 
 void ExportReport(const QString &report, const QString &out)
 {
-    if (!Ends(out, ".tsv") && !Ends(out, ".pdf"))
-        throw AppError(QStringLiteral("出力ファイルは .tsv か .pdf にしてください: %1").arg(out));
+    if (!Ends(out, ".tsv") && !Ends(out, ".pdf") && !Ends(out, ".xlsx"))
+        throw AppError(QStringLiteral("出力ファイルは .tsv か .pdf か .xlsx にしてください: %1").arg(out));
     const auto found = Exports().find(report);
     if (found == Exports().end())
         throw AppError(QStringLiteral("REPORT は %1 のどれかです: %2")
