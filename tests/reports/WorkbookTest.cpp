@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -322,6 +323,17 @@ TEST_F(Workbook, ASumInTheSheetGivesTheReportsTotal)
     }
 }
 
+// The whole path typed into the file dialog's name box, then accepted as its save button
+// does (selectFile alone may leave the proposed name in the box while the dialog's folder
+// is still loading).
+static void Choose(QFileDialog *dialog, const QString &path)
+{
+    auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+    ASSERT_TRUE(name);
+    name->setText(path);
+    static_cast<QDialog *>(dialog)->accept();
+}
+
 // "Excel保存" proposes the report's title and month in the documents folder, writes the
 // workbook where the user chose and says so in the status bar.
 TEST_F(Workbook, TheButtonAsksForTheFileAndTellsWhereItWent)
@@ -334,8 +346,7 @@ TEST_F(Workbook, TheButtonAsksForTheFileAndTellsWhereItWent)
     EXPECT_TRUE(GuiTest::WhileModal<QFileDialog>([&] { screen.WorkbookButton()->click(); },
                                                  [&](QFileDialog *dialog) {
                                                      proposed = dialog->selectedFiles().value(0);
-                                                     dialog->selectFile(file);
-                                                     static_cast<QDialog *>(dialog)->accept(); // as the save button does
+                                                     Choose(dialog, file);
                                                  }));
     EXPECT_EQ(proposed, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                             .filePath("入荷量月報_2024年04月.xlsx"));
@@ -404,10 +415,8 @@ TEST_F(Workbook, AFailedSaveIsToldAndLeavesNothing)
     screen.show();
     GuiTest::WhileModal<QFileDialog>([&] { screen.WorkbookButton()->click(); },
                                      [&](QFileDialog *dialog) {
-                                         dialog->selectFile(target);
-                                         static_cast<QDialog *>(dialog)->accept(); // as the save button does
+                                         Choose(dialog, target);
                                      });
-    // The dialog may keep its own file name in the chosen place.
     const QString error = TestEnv::TakeOneError();
     EXPECT_TRUE(error.contains(folder + "/memo.txt/") && error.contains("書き込めません")) << error.toStdString();
     EXPECT_TRUE(QFileInfo(folder + "/memo.txt").isFile());
