@@ -42,7 +42,8 @@ TEST(KilledSave, AMonthHoldsOneSaveWholeAfterEveryKill)
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
 
-        ASSERT_EQ(TestEnv::RunProgram({"--check-db", "--db", file}).exitCode, 0) << kill;
+        const TestEnv::Outcome check = TestEnv::RunProgram({"--check-db", "--db", file});
+        ASSERT_EQ(check.exitCode, 0) << "kill " << kill << ": " << check.err.toStdString();
         const QList<QStringList> rows = TestEnv::Select(file, month, {"InValue"});
         QSet<QString> figures;
         for (const QStringList &row : rows)
