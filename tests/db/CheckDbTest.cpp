@@ -33,6 +33,7 @@ QStringList Columns(const QString &file)
         case 8: type = "INTEGER"; break;
         case 10: type = "FLOAT"; break;
         case 12: type = "DATE"; break;
+        case 35: type = "TIMESTAMP"; break;
         case 37: type = QString("VARCHAR(%1)").arg(q.FieldByName("len").AsInteger()); break;
         default: type = q.FieldByName("ty").AsString();
         }
