@@ -152,6 +152,10 @@ int ImportArrivals(const QCommandLineParser &parser, const ImportArrivalsOptions
         err << "pMelsuto: " << preview.ErrorCount() << " 行にエラーがあるため何も保存していません。" << Qt::endl;
         return 1;
     }
+    if (!parser.isSet(o.again)) {
+        if (const std::optional<TImportRecord> earlier = PreviousImport(file.hash))
+            return Fail(PreviousImportText(*earlier) + QStringLiteral("もう一度取り込むには --again を付けてください。"));
+    }
     const TImportResult result = StoreImport(file, preview, mapping.mode, {.again = parser.isSet(o.again)});
     QTextStream(stdout) << ImportSummary(result) << Qt::endl;
     return 0;

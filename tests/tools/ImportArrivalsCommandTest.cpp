@@ -84,6 +84,8 @@ TEST(ImportArrivalsCommand, StoresRefusesAndSaysWhy)
         EXPECT_EQ(run.out, c.out);
         if (c.err.isEmpty() && c.exitCode != 0) {
             EXPECT_TRUE(run.err.startsWith("pMelsuto: このファイルと同じ内容は ")) << run.err.toStdString();
+            EXPECT_TRUE(run.err.endsWith("good.csv（2 行）として取り込み済みです。もう一度取り込むには --again を付けてください。\n"))
+                << run.err.toStdString();
             EXPECT_EQ(run.err.count('\n'), 1);
         } else {
             EXPECT_EQ(run.err, c.err);
