@@ -26,7 +26,7 @@
 namespace {
 
 // The file's first records shown as they are.
-constexpr int kFirstLineCount = 8;
+constexpr int kFirstLineCount = 5;
 // Lines in error listed in a message at most.
 constexpr int kListedErrors = 20;
 
@@ -87,6 +87,7 @@ TfKeiryouTorikomi::TfKeiryouTorikomi(QWidget *parent) : QDialog(parent)
     m_header = new QCheckBox(QStringLiteral("1 行目は見出し"), choices);
     readForm->addRow(QString(), m_header);
     m_encoding = new QComboBox(choices);
+    m_encoding->setMaximumWidth(200);
     m_encoding->addItem(QStringLiteral("自動"), int(TCsvEncoding::Auto));
     m_encoding->addItem(QStringLiteral("UTF-8"), int(TCsvEncoding::Utf8));
     m_encoding->addItem(QStringLiteral("CP932 (Shift_JIS)"), int(TCsvEncoding::Cp932));
