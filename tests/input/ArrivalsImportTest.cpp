@@ -9,7 +9,6 @@
 #include "db/uFDC.h"
 #include "input/ArrivalsImport.h"
 
-#include <QFile>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -37,24 +36,12 @@ QByteArray Utf8Bom(const QString &text)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-QString WriteFile(const QByteArray &bytes, const QString &name = QStringLiteral("weigh.csv"))
-{
-    const QString path = TestEnv::NewFolder(QStringLiteral("csv")) + QLatin1Char('/') + name;
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
+using Fixtures::WriteFile;
 
 // A weighing system's day file: date, slip, material, supplier, member, gross, tare, net.
 TImportMapping SlipLayout(double scale = 1, TImportMode mode = TImportMode::Add, bool header = false)
 {
-    TImportMapping m;
-    m.date = 1;
-    m.material = 3;
-    m.supplier = 4;
-    m.member = 5;
-    m.quantity = 8;
+    TImportMapping m = Fixtures::SlipMapping(8);
     m.header = header;
     m.scale = TImportScale::Parse(QString::number(scale, 'f', 6));
     m.mode = mode;
@@ -75,15 +62,6 @@ QStringList Stored(const QString &db, const QString &day, int zairyo, int kousei
     for (q.Open(); !q.Eof(); q.Next())
         values << q.FieldByName("InValue").AsCurrency().ToString();
     return values;
-}
-
-// Every stored arrival and import record, for "nothing changed".
-QList<QStringList> Everything(const QString &db)
-{
-    QList<QStringList> rows = TestEnv::Select(db, "select * from Nyuka order by Hiduke, ZairyoID, KouseiID, ShiiresakiID, InValue",
-                                              {"Hiduke", "ZairyoID", "KouseiID", "ShiiresakiID", "InValue"});
-    rows += TestEnv::Select(db, "select * from KeiryouTorikomi order by ID", {"Hash", "FileName", "Kensu"});
-    return rows;
 }
 
 TImportResult Import(const QString &path, const TImportMapping &mapping, const TImportOptions &options = {})
@@ -309,14 +287,14 @@ TEST_F(ArrivalsImport, EveryLineInErrorIsNamedAndNothingIsStored)
         {{QDate(2024, 4, 6), "スクリーニングス"}, Currency::FromInt(4)}};
     EXPECT_EQ(preview.totals, totals);
 
-    const QList<QStringList> before = Everything(db);
+    const QList<QStringList> before = Fixtures::ArrivalsAndImports(db);
     try {
         StoreImport(file, preview, mapping.mode, {});
         FAIL() << "stored with lines in error";
     } catch (const AppError &e) {
         EXPECT_TRUE(e.message().startsWith("エラーの行が 9 行あるため取り込みませんでした。\n3 行目: ")) << e.message().toStdString();
     }
-    EXPECT_EQ(Everything(db), before);
+    EXPECT_EQ(Fixtures::ArrivalsAndImports(db), before);
 
     // Skipping them stores the good lines only.
     const TImportResult result = StoreImport(file, preview, mapping.mode, {.skipErrors = true});
@@ -333,7 +311,7 @@ TEST_F(ArrivalsImport, TheSameContentTwiceIsRefusedUnlessAskedAgain)
     const QByteArray bytes = QStringLiteral("2024/04/02,1,6号砕石,山田砕石,東邦建設,,,\"12,345\"\n").toUtf8();
     const TImportMapping mapping = SlipLayout(0.001);
     Import(WriteFile(bytes, "monday.csv"), mapping);
-    const QList<QStringList> before = Everything(db);
+    const QList<QStringList> before = Fixtures::ArrivalsAndImports(db);
 
     // Renamed, the content is the same.
     const QString renamed = WriteFile(bytes, "copy of monday.csv");
@@ -348,7 +326,7 @@ TEST_F(ArrivalsImport, TheSameContentTwiceIsRefusedUnlessAskedAgain)
     } catch (const AppError &e) {
         EXPECT_TRUE(e.message().startsWith(PreviousImportText(*earlier))) << e.message().toStdString();
     }
-    EXPECT_EQ(Everything(db), before);
+    EXPECT_EQ(Fixtures::ArrivalsAndImports(db), before);
 
     Import(renamed, mapping, {.again = true});
     EXPECT_EQ(Stored(db, "2024/04/02", kSaiseki6, kToho, kYamada), QStringList{"24.69"});
@@ -380,17 +358,17 @@ TEST_F(ArrivalsImport, AFailingStatementLeavesEverythingAsItWas)
                                             "2024/04/02,2,スクリーニングス,山田砕石,東邦建設,,,3\n")
                                  .toUtf8();
     const QString path = WriteFile(bytes);
-    const QList<QStringList> before = Everything(db);
+    const QList<QStringList> before = Fixtures::ArrivalsAndImports(db);
 
     // The second material's arrivals, then the record of the file, are refused in turn.
     TestEnv::RefuseInserts(db, "Nyuka", "new.ZairyoID = 3", "full");
     EXPECT_THROW(Import(path, SlipLayout()), AppError);
-    EXPECT_EQ(Everything(db), before);
+    EXPECT_EQ(Fixtures::ArrivalsAndImports(db), before);
     TestEnv::Execute(db, {"drop trigger NyukaRefuse"});
 
     TestEnv::RefuseInserts(db, "KeiryouTorikomi", "1 = 1", "full");
     EXPECT_THROW(Import(path, SlipLayout()), AppError);
-    EXPECT_EQ(Everything(db), before);
+    EXPECT_EQ(Fixtures::ArrivalsAndImports(db), before);
     TestEnv::Execute(db, {"drop trigger KeiryouTorikomiRefuse"});
 
     Import(path, SlipLayout());

@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,22 +32,13 @@ namespace {
 
 QString WriteFile(const QString &text)
 {
-    const QString path = TestEnv::NewFolder(QStringLiteral("csv")) + QStringLiteral("/weigh.csv");
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-    return path;
+    return Fixtures::WriteFile(text.toUtf8());
 }
 
 // date, slip, material, supplier, member, net weight in kg
 TImportMapping Layout()
 {
-    TImportMapping m;
-    m.date = 1;
-    m.material = 3;
-    m.supplier = 4;
-    m.member = 5;
-    m.quantity = 6;
+    TImportMapping m = Fixtures::SlipMapping(6);
     m.header = true;
     m.scale = TImportScale::Parse("0.001");
     return m;

@@ -5,29 +5,13 @@
 
 #include "common/RegistryUtility.h"
 
-#include <QFile>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString WriteFile(const QByteArray &bytes, const QString &name)
-{
-    const QString path = TestEnv::NewFolder(QStringLiteral("csv")) + QLatin1Char('/') + name;
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
-QList<QStringList> Everything(const QString &db)
-{
-    QList<QStringList> rows = TestEnv::Select(db, "select * from Nyuka order by Hiduke, ZairyoID, KouseiID, ShiiresakiID, InValue",
-                                              {"Hiduke", "ZairyoID", "KouseiID", "ShiiresakiID", "InValue"});
-    rows += TestEnv::Select(db, "select * from KeiryouTorikomi order by ID", {"Hash", "FileName", "Kensu"});
-    return rows;
-}
+using Fixtures::WriteFile;
 
 const QStringList kMap = {"--map", "date=1,material=3,supplier=4,member=5,quantity=8"};
 
@@ -78,7 +62,7 @@ TEST(ImportArrivalsCommand, StoresRefusesAndSaysWhy)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<QStringList> before = Everything(db);
+        const QList<QStringList> before = Fixtures::ArrivalsAndImports(db);
         const TestEnv::Outcome run = TestEnv::RunProgram(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, c.out);
@@ -90,7 +74,7 @@ TEST(ImportArrivalsCommand, StoresRefusesAndSaysWhy)
         } else {
             EXPECT_EQ(run.err, c.err);
         }
-        EXPECT_EQ(Everything(db) != before, c.stores);
+        EXPECT_EQ(Fixtures::ArrivalsAndImports(db) != before, c.stores);
     }
     // Replaced, not added: the figure of the slip once.
     EXPECT_EQ(TestEnv::Select(db, "select count(*) as n from Nyuka where Hiduke = '2024-04-02'", {"n"}),
