@@ -509,31 +509,54 @@ namespace {
 // A cell of the arrivals: day, member and supplier of one material.
 using Cell = std::tuple<QDate, int, int>;
 
+// One stored arrival.
+struct StoredArrival {
+    Cell cell;
+    Currency value;
+    double stored; // as the column holds it, to write back unchanged
+};
+
+// The stored arrivals of the days from..to, per material: one pass over the table for
+// all the materials of the file.
+std::map<int, QList<StoredArrival>> ReadStored(Fdc &fdc, const QDate &from, const QDate &to)
+{
+    std::map<int, QList<StoredArrival>> stored;
+    const auto q = fdc.NewQuery();
+    q->SetSql({QStringLiteral("select ZairyoID, Hiduke, KouseiID, ShiiresakiID, InValue from Nyuka"),
+               QStringLiteral("where Hiduke between :A and :B")});
+    q->SetDate(Param::A, from);
+    q->SetDate(Param::B, to);
+    for (q->Open(); !q->Eof(); q->Next()) {
+        const FdcField value = q->FieldByName(QStringLiteral("InValue"));
+        stored[q->FieldByName(QStringLiteral("ZairyoID")).AsInteger()].append(
+            {{q->FieldByName(QStringLiteral("Hiduke")).AsDate(), q->FieldByName(QStringLiteral("KouseiID")).AsInteger(),
+              q->FieldByName(QStringLiteral("ShiiresakiID")).AsInteger()},
+             value.AsCurrency(),
+             value.AsFloat()});
+    }
+    q->Close();
+    return stored;
+}
+
 // Writes the material's cells between the first and the last day they name: the cells
 // of the file get their sums (added to what they held, or instead of it), every other
 // stored arrival in those days stays as it is.
-void StoreMaterial(Fdc &fdc, int zairyoId, const std::map<Cell, Currency> &sums, TImportMode mode)
+void StoreMaterial(Fdc &fdc, int zairyoId, const std::map<Cell, Currency> &sums, const QList<StoredArrival> &stored,
+                   TImportMode mode)
 {
     const QDate from = std::get<0>(sums.begin()->first);
     const QDate to = std::get<0>(sums.rbegin()->first);
     std::map<Cell, Currency> held;
     QList<TNyukaRow> rows;
-    const auto q = fdc.NewQuery();
-    q->SetSql({QStringLiteral("select Hiduke, KouseiID, ShiiresakiID, InValue from Nyuka"),
-               QStringLiteral("where ZairyoID = :A and Hiduke between :B and :C")});
-    q->SetInteger(Param::A, zairyoId);
-    q->SetDate(Param::B, from);
-    q->SetDate(Param::C, to);
-    for (q->Open(); !q->Eof(); q->Next()) {
-        const Cell cell{q->FieldByName(QStringLiteral("Hiduke")).AsDate(), q->FieldByName(QStringLiteral("KouseiID")).AsInteger(),
-                        q->FieldByName(QStringLiteral("ShiiresakiID")).AsInteger()};
-        if (sums.contains(cell))
-            held[cell] += q->FieldByName(QStringLiteral("InValue")).AsCurrency();
+    for (const StoredArrival &arrival : stored) {
+        const auto &[day, kouseiId, shiiresakiId] = arrival.cell;
+        if (day < from || day > to)
+            continue;
+        if (sums.contains(arrival.cell))
+            held[arrival.cell] += arrival.value;
         else
-            rows.append({std::get<0>(cell), std::get<1>(cell), std::get<2>(cell),
-                         q->FieldByName(QStringLiteral("InValue")).AsFloat()});
+            rows.append({day, kouseiId, shiiresakiId, arrival.stored});
     }
-    q->Close();
     for (const auto &[cell, sum] : sums) {
         const Currency value = mode == TImportMode::Add ? held[cell] + sum : sum;
         rows.append({std::get<0>(cell), std::get<1>(cell), std::get<2>(cell), value.ToDouble()});
@@ -589,8 +612,10 @@ TImportResult StoreImport(const TCsvFile &file, const TImportPreview &preview, T
             throw AppError(PreviousImportText(*earlier)
                            + QStringLiteral("\n同じ計量を二度加算しないよう、取り込みませんでした。"));
     }
+    const std::map<int, QList<StoredArrival>> stored = ReadStored(fdc, result.from, result.to);
     for (const auto &[zairyoId, cells] : sums) {
-        StoreMaterial(fdc, zairyoId, cells, mode);
+        const auto held = stored.find(zairyoId);
+        StoreMaterial(fdc, zairyoId, cells, held == stored.end() ? QList<StoredArrival>() : held->second, mode);
         result.cells += int(cells.size());
     }
     RecordImport(fdc, file, result.lines);
