@@ -1,8 +1,9 @@
 // Measures the operations whose speed the office notices, on sample plant years made for
 // the run in a private folder (the user's settings and database are never touched). Run
 // by hand:
-//   build/pMelsuto-bench [repetitions]
-// Prints one table: operation, scale, median time, target. Each area adds its rows.
+//   build/pMelsuto-bench [repetitions [area ...]]
+// (areas: database grid input monthbooks yearinput nippou geppou summary shipmentusage
+// tsukiawase import; all without any). Prints one table: operation, scale, median time, target. Each area adds its rows.
 #include "Bench.h"
 
 #include "db/Engine.h"
@@ -42,17 +43,28 @@ int main(int argc, char **argv)
     });
     const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20;
 
+    const QString folder = root.path();
+    const std::pair<const char *, std::function<void(BenchRows &)>> areas[] = {
+        {"database", [&](BenchRows &rows) { BenchDatabase(rows, n, folder); }},
+        {"grid", [&](BenchRows &rows) { BenchGrid(rows, n); }},
+        {"input", [&](BenchRows &rows) { BenchInput(rows, n, folder); }},
+        {"monthbooks", [&](BenchRows &rows) { BenchMonthBooks(rows, n, folder); }},
+        {"yearinput", [&](BenchRows &rows) { BenchYearInput(rows, n, folder); }},
+        {"nippou", [&](BenchRows &rows) { BenchNippou(rows, n, folder); }},
+        {"geppou", [&](BenchRows &rows) { BenchGeppou(rows, n, folder); }},
+        {"summary", [&](BenchRows &rows) { BenchSummary(rows, n, folder); }},
+        {"shipmentusage", [&](BenchRows &rows) { BenchShipmentUsage(rows, n, folder); }},
+        {"tsukiawase", [&](BenchRows &rows) { BenchTsukiawase(rows, n, folder); }},
+        {"import", [&](BenchRows &rows) { BenchImport(rows, n, folder); }},
+    };
+    QStringList chosen;
+    for (int i = 2; i < argc; ++i)
+        chosen << QString::fromLocal8Bit(argv[i]);
+
     BenchRows rows;
-    BenchDatabase(rows, n, root.path());
-    BenchGrid(rows, n);
-    BenchInput(rows, n, root.path());
-    BenchMonthBooks(rows, n, root.path());
-    BenchYearInput(rows, n, root.path());
-    BenchNippou(rows, n, root.path());
-    BenchGeppou(rows, n, root.path());
-    BenchSummary(rows, n, root.path());
-    BenchShipmentUsage(rows, n, root.path());
-    BenchTsukiawase(rows, n, root.path());
+    for (const auto &[name, run] : areas)
+        if (chosen.isEmpty() || chosen.contains(QLatin1String(name)))
+            run(rows);
 
     QTextStream out(stdout);
     out << QString("%1 | %2 | %3 | %4\n").arg("operation", -76).arg("scale", -8).arg("median", 11).arg("target");

@@ -28,3 +28,4 @@ void BenchGeppou(BenchRows &rows, int repetitions, const QString &folder);
 void BenchSummary(BenchRows &rows, int repetitions, const QString &folder);
 void BenchShipmentUsage(BenchRows &rows, int repetitions, const QString &folder);
 void BenchTsukiawase(BenchRows &rows, int repetitions, const QString &folder);
+void BenchImport(BenchRows &rows, int repetitions, const QString &folder);

@@ -55,6 +55,10 @@ const Table kSchema[] = {
     {"ZairyoKubun", {{"Kubunmei", "varchar(32)"}, {"Ord", "Integer"}}},
     {"ZAIRYOSHIYOU",
      {{"HIDUKE", "DATE"}, {"KID", "INTEGER"}, {"ZID", "INTEGER"}, {"VAL", "FLOAT"}}},
+    // The truck-scale files taken into the arrivals: content hash (SHA-256, hex), file
+    // name, when and how many lines.
+    {"KeiryouTorikomi",
+     {{"Hash", "varchar(64)"}, {"FileName", "varchar(256)"}, {"Nichiji", "Timestamp"}, {"Kensu", "Integer"}}},
 };
 
 const char *const kDefaultClasses[] = {"アスファルト", "石粉",   "骨材",     "砂",

@@ -120,6 +120,11 @@ QDate FdcField::AsDate() const
     return m_value.toDate();
 }
 
+QDateTime FdcField::AsDateTime() const
+{
+    return m_value.isNull() ? QDateTime() : m_value.toDateTime();
+}
+
 // ---- FdcQuery ------------------------------------------------------------------------
 
 void FdcQuery::Clear()
@@ -147,6 +152,7 @@ void FdcQuery::SetCurrency(const QString &name, Currency value)
     m_params.insert(name, value.ToDouble());
 }
 void FdcQuery::SetDate(const QString &name, const QDate &value) { m_params.insert(name, value); }
+void FdcQuery::SetDateTime(const QString &name, const QDateTime &value) { m_params.insert(name, value); }
 void FdcQuery::SetText(const QString &name, const QString &value)
 {
     // An empty text is stored as empty text, never as NULL, so it can be found again.

@@ -9,6 +9,7 @@
 #include "common/Currency.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -42,6 +43,7 @@ public:
     Currency AsCurrency() const; // the value as fixed-point, four decimal places
     QString AsString() const;
     QDate AsDate() const;
+    QDateTime AsDateTime() const; // NULL reads as an invalid QDateTime
 
 private:
     QVariant m_value;
@@ -60,6 +62,7 @@ public:
     void SetFloat(const QString &name, double value);
     void SetCurrency(const QString &name, Currency value);
     void SetDate(const QString &name, const QDate &value);
+    void SetDateTime(const QString &name, const QDateTime &value);
     void SetText(const QString &name, const QString &value);
 
     // A select: Open() runs it and stands on the first row.

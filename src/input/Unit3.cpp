@@ -8,7 +8,8 @@
 #include "common/PlantPeriod.h"
 #include "db/RowStores.h"
 #include "db/uFDC.h"
-#include "master/Kouseiin.h"
+#include "input/ArrivalColumns.h"
+#include "input/uKeiryouTorikomi.h"
 #include "master/Zairyo.h"
 #include "platform/DropDownBox.h"
 #include "platform/MessageBox.h"
@@ -17,6 +18,7 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include <array>
@@ -25,12 +27,6 @@ namespace {
 
 constexpr int kDateColWidth = 144;
 constexpr int kMinColWidth = 96;
-
-// Whether part occurs anywhere inside whole; empty text never occurs.
-bool Occurs(const QString &part, const QString &whole)
-{
-    return !part.isEmpty() && whole.contains(part);
-}
 
 // One column of the grid: the five texts of its header rows 0 to 4.
 struct Column {
@@ -78,6 +74,11 @@ TForm3::TForm3(QWidget *parent)
     TopBar()->addWidget(m_comboBox);
     connect(m_comboBox, &TDropDownBox::Chosen, this,
             Guarded(this, [this](const QString &name) { ChooseZairyo(name); }));
+    m_importButton = new QPushButton(QStringLiteral("取込"), this);
+    m_importButton->setToolTip(QStringLiteral("トラックスケールの計量データ (CSV) を取り込みます"));
+    TopBar()->addSpacing(24);
+    TopBar()->addWidget(m_importButton);
+    connect(m_importButton, &QPushButton::clicked, this, Guarded(this, [this] { ImportWeighings(); }));
 
     TStringGrid *grid = Grid();
     grid->SetDefaultColWidth(kMinColWidth);
@@ -136,48 +137,12 @@ TForm3::Form TForm3::ReadForm(const QString &name) const
     form.zairyo = std::make_unique<TZairyo>();
     form.zairyo->GetData(name, &fdc);
 
-    // The members in ID order (TKouseiin::MakeList), each name standing for the first
-    // member that bears it.
-    QStringList members;
-    TKouseiin().MakeList(members, &fdc);
-    QHash<QString, TKouseiin> memberOf;
-    for (const QString &memberName : members) {
-        if (!memberOf.contains(memberName))
-            memberOf[memberName].GetData(memberName, &fdc);
-    }
-
-    FdcQuery &q = fdc.Query();
-    QList<Column> &columns = form.columns;
-    q.SetSql({QStringLiteral("select * from Shiiresaki")});
-    q.Open();
-    bool anySupplier = false;
-    while (!q.Eof()) {
-        anySupplier = true;
-        if (Occurs(name, q.FieldByName(QStringLiteral("HinmokuList")).AsString())) {
-            const QString kousei = q.FieldByName(QStringLiteral("KouseiList")).AsString();
-            const int supplierOrd = q.FieldByName(QStringLiteral("Ord")).AsInteger();
-            const QString supplierId = QString::number(q.FieldByName(QStringLiteral("ID")).AsInteger());
-            const QString supplier = q.FieldByName(QStringLiteral("Kaisyamei")).AsString();
-            for (const QString &memberName : members) {
-                if (!Occurs(memberName, kousei))
-                    continue;
-                const TKouseiin &member = memberOf[memberName];
-                columns.append({Format("%.2d", member.Ord) + Format("%.3d", supplierOrd),
-                                QString::number(member.ID()), member.Kaisyamei(), supplierId, supplier});
-            }
-        }
-        q.Next();
-    }
-    q.Close();
-    form.noMember = members.isEmpty();
+    const TArrivalColumns pairs(fdc);
+    for (const TArrivalColumn &c : pairs.Columns(name))
+        form.columns.append({c.key, QString::number(c.memberId), c.member, QString::number(c.supplierId), c.supplier});
+    form.noMember = pairs.NoMember();
     form.noMaterial = name.isEmpty() && form.zairyo->ID() == 0;
-    form.noSupplier = !anySupplier;
-
-    // Exchange sort on the key texts: equal keys keep the order this sort leaves them in.
-    for (int i = 0; i + 1 < columns.size(); ++i)
-        for (int j = i + 1; j < columns.size(); ++j)
-            if (columns[i].key > columns[j].key)
-                std::swap(columns[i], columns[j]);
+    form.noSupplier = pairs.NoSupplier();
     return form;
 }
 
@@ -346,6 +311,14 @@ QStringList TForm3::DropDownList()
         ShowErrorMessage(this, ErrorText(e));
     }
     return names;
+}
+
+void TForm3::ImportWeighings()
+{
+    AskToSaveChanges();
+    TfKeiryouTorikomi dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        Reload(m_shownName);
 }
 
 void TForm3::ChooseZairyo(const QString &zairyomei)

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QPushButton;
 class TDropDownBox;
 class TZairyo;
 
@@ -46,6 +47,11 @@ public:
     // When the save or a read fails the grid stays on the material it showed.
     void ChooseZairyo(const QString &zairyomei);
 
+    // "取込": asks to save typed figures first, as a month step does; then the
+    // truck-scale import screen, and after an import the month shown again.
+    void ImportWeighings();
+    QPushButton *ImportButton() const { return m_importButton; }
+
 protected:
     // The month's stored arrivals of the material shown, over emptied cells; then Calc.
     std::function<void()> ReadData() override;
@@ -69,4 +75,5 @@ private:
     // The material box's text the grid was last built for.
     QString m_shownName;
     TDropDownBox *m_comboBox = nullptr;
+    QPushButton *m_importButton = nullptr;
 };

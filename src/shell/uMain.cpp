@@ -10,6 +10,7 @@
 #include "input/Unit5.h"
 #include "input/Unit8.h"
 #include "input/uEnergy.h"
+#include "input/uKeiryouTorikomi.h"
 #include "master/uEditKouseiin.h"
 #include "master/uEditZairyo.h"
 #include "master/uMitsudo.h"
@@ -123,6 +124,10 @@ void TfMain::BuildLayout()
     m_buttons.append(quit);
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル"));
+    QAction *import = file->addAction(QStringLiteral("計量データ取込"));
+    connect(import, &QAction::triggered, this, Guarded(this, [this] { OpenScreen<TfKeiryouTorikomi>(MonthAfter::Unchanged); }));
+    m_menuItems.append(import);
+    file->addSeparator();
     QAction *close = file->addAction(QStringLiteral("閉じる"));
     connect(close, &QAction::triggered, this, &QWidget::close);
     m_menuItems.append(close);

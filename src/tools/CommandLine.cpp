@@ -5,6 +5,7 @@
 #include "common/PlantPeriod.h"
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
+#include "input/ArrivalsImport.h"
 #include "platform/MessageBox.h"
 #include "tools/DemoData.h"
 #include "tools/Export.h"
@@ -91,6 +92,75 @@ DemoOptions DemoOptionsOf(const QCommandLineParser &parser, const QCommandLineOp
     return options;
 }
 
+// --import-arrivals and its options.
+struct ImportArrivalsOptions {
+    QCommandLineOption file{QStringLiteral("import-arrivals"),
+                            QStringLiteral("Take a truck scale's CSV file into the arrivals (needs --map). On any line in "
+                                           "error nothing is stored and each error is listed."),
+                            QStringLiteral("FILE.csv")};
+    QCommandLineOption map{QStringLiteral("map"),
+                           QStringLiteral("Columns of --import-arrivals, counted from 1: "
+                                          "date=N,material=N,supplier=N,member=N,quantity=N."),
+                           QStringLiteral("COLUMNS")};
+    QCommandLineOption header{QStringLiteral("header"), QStringLiteral("The file's first line is a header.")};
+    QCommandLineOption encoding{QStringLiteral("encoding"),
+                                QStringLiteral("Encoding of the file: auto (default), utf-8 or cp932."),
+                                QStringLiteral("ENC")};
+    QCommandLineOption scale{QStringLiteral("scale"),
+                             QStringLiteral("Factor for the quantities, e.g. 0.001 from kg to t (default 1)."),
+                             QStringLiteral("F")};
+    QCommandLineOption mode{QStringLiteral("mode"),
+                            QStringLiteral("add (default): added to what a day's cell holds; replace: instead of it."),
+                            QStringLiteral("MODE")};
+    QCommandLineOption again{QStringLiteral("again"), QStringLiteral("Import a file whose content was imported before.")};
+
+    void AddTo(QCommandLineParser &parser) const { parser.addOptions({file, map, header, encoding, scale, mode, again}); }
+};
+
+int ImportArrivals(const QCommandLineParser &parser, const ImportArrivalsOptions &o, const QString &database)
+{
+    if (!parser.isSet(o.map))
+        return Fail(QStringLiteral("--import-arrivals needs --map date=N,material=N,supplier=N,member=N,quantity=N"));
+    TImportMapping mapping;
+    mapping.SetColumns(parser.value(o.map));
+    mapping.header = parser.isSet(o.header);
+    const QString encoding = parser.value(o.encoding);
+    if (encoding == QLatin1String("utf-8"))
+        mapping.encoding = TCsvEncoding::Utf8;
+    else if (encoding == QLatin1String("cp932"))
+        mapping.encoding = TCsvEncoding::Cp932;
+    else if (!encoding.isEmpty() && encoding != QLatin1String("auto"))
+        return Fail(QStringLiteral("--encoding は auto、utf-8、cp932 のどれかにしてください: %1").arg(encoding));
+    if (parser.isSet(o.scale))
+        mapping.scale = TImportScale::Parse(parser.value(o.scale));
+    const QString mode = parser.value(o.mode);
+    if (mode == QLatin1String("replace"))
+        mapping.mode = TImportMode::Replace;
+    else if (!mode.isEmpty() && mode != QLatin1String("add"))
+        return Fail(QStringLiteral("--mode は add か replace にしてください: %1").arg(mode));
+
+    UseDatabaseForExport(database);
+    CheckDatabaseFile(DataPath()); // a database from before the import gains its table
+    const QString path = parser.value(o.file);
+    const TCsvFile file = ReadCsvFile(path, mapping.encoding);
+    const TImportPreview preview = PreviewImport(file, mapping);
+    if (preview.ErrorCount() > 0) {
+        QTextStream err(stderr);
+        for (const TImportLine &line : preview.lines)
+            if (!line.Ok())
+                err << path << ":" << line.line << ": " << line.error << Qt::endl;
+        err << "pMelsuto: " << preview.ErrorCount() << " 行にエラーがあるため何も保存していません。" << Qt::endl;
+        return 1;
+    }
+    if (!parser.isSet(o.again)) {
+        if (const std::optional<TImportRecord> earlier = PreviousImport(file.hash))
+            return Fail(PreviousImportText(*earlier) + QStringLiteral("もう一度取り込むには --again を付けてください。"));
+    }
+    const TImportResult result = StoreImport(file, preview, mapping.mode, {.again = parser.isSet(o.again)});
+    QTextStream(stdout) << ImportSummary(result) << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 void QuietCommandLine()
@@ -160,6 +230,8 @@ int RunCommandLine(const QStringList &arguments)
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
     parser.addOptions({version, checkDb, db, exportReport, period, yearStart, supplier, out, demoData, members,
                        materials, daysPerMonth, help});
+    const ImportArrivalsOptions importArrivals;
+    importArrivals.AddTo(parser);
 
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
@@ -206,6 +278,8 @@ int RunCommandLine(const QStringList &arguments)
             ExportReport(parser.value(exportReport), parser.value(out));
             return 0;
         }
+        if (parser.isSet(importArrivals.file))
+            return ImportArrivals(parser, importArrivals, parser.isSet(db) ? DatabaseArgument(parser.value(db)) : QString());
     } catch (const std::exception &e) {
         return Fail(ErrorText(e));
     }

@@ -33,6 +33,7 @@ QStringList Columns(const QString &file)
         case 8: type = "INTEGER"; break;
         case 10: type = "FLOAT"; break;
         case 12: type = "DATE"; break;
+        case 35: type = "TIMESTAMP"; break;
         case 37: type = QString("VARCHAR(%1)").arg(q.FieldByName("len").AsInteger()); break;
         default: type = q.FieldByName("ty").AsString();
         }
@@ -74,6 +75,8 @@ const QStringList kExpectedColumns = {
     "ZAIRYOKUBUN.ID INTEGER", "ZAIRYOKUBUN.KUBUNMEI VARCHAR(32)", "ZAIRYOKUBUN.ORD INTEGER",
     "ZAIRYOSHIYOU.ID INTEGER", "ZAIRYOSHIYOU.HIDUKE DATE", "ZAIRYOSHIYOU.KID INTEGER",
     "ZAIRYOSHIYOU.ZID INTEGER", "ZAIRYOSHIYOU.VAL FLOAT",
+    "KEIRYOUTORIKOMI.ID INTEGER", "KEIRYOUTORIKOMI.HASH VARCHAR(64)", "KEIRYOUTORIKOMI.FILENAME VARCHAR(256)",
+    "KEIRYOUTORIKOMI.NICHIJI TIMESTAMP", "KEIRYOUTORIKOMI.KENSU INTEGER",
 };
 
 const QStringList kDefaultClasses = {"1 アスファルト 0", "2 石粉 1", "3 骨材 2", "4 砂 3",
@@ -88,7 +91,7 @@ TEST(CheckDB, NewFileGetsWholeSchemaAndDefaultClasses)
 
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(Columns(file), kExpectedColumns);
-    EXPECT_EQ(kExpectedColumns.size(), 51);
+    EXPECT_EQ(kExpectedColumns.size(), 56);
     EXPECT_EQ(Classes(file), kDefaultClasses);
 
     Fdc fdc = FdcCreate(file);

@@ -9,6 +9,7 @@
 #include "db/uCheckDB.h"
 #include "db/uFDC.h"
 #include "input/Unit3.h"
+#include "input/uKeiryouTorikomi.h"
 #include "master/uEditKouseiin.h"
 #include "master/uEditZairyo.h"
 #include "master/uShiiresaki.h"
@@ -381,6 +382,22 @@ TEST_F(MainMenu, DataButtonsOpenTheirScreensAndKeepTheMonth)
         EXPECT_EQ(closesOnRegister, !staysOpen) << caption;
         EXPECT_EQ(window.Frame()->Caption(), "2024年02月") << caption;
     }
+    EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
+}
+
+TEST_F(MainMenu, FileMenuOpensTheWeighbridgeImport)
+{
+    PutKeyValue(kData, TestEnv::NewDatabasePath());
+    TfMain window(QDate(2024, 2, 15));
+    window.show();
+    QString seen;
+    EXPECT_TRUE(GuiTest::WhileModal<TfKeiryouTorikomi>([&] { window.MenuItem("計量データ取込")->trigger(); },
+                                                      [&](TfKeiryouTorikomi *dialog) {
+                                                          seen = dialog->windowTitle();
+                                                          dialog->reject();
+                                                      }));
+    EXPECT_EQ(seen, "計量データ取込");
+    EXPECT_EQ(window.Frame()->Caption(), "2024年02月");
     EXPECT_TRUE(TestEnv::TakeMessages().isEmpty());
 }
 

@@ -10,6 +10,10 @@
 #include "master/Zairyo.h"
 #include "tools/DemoData.h"
 
+#include <QFile>
+
+#include <gtest/gtest.h>
+
 namespace Fixtures {
 
 namespace {
@@ -110,6 +114,37 @@ void UseSampleYear(const QString &stem, int members)
     SetDataPath(file);
     PutKeyValue(SettingName::PlantPeriod, QStringLiteral("2025/03/01\t2025/03/31"));
     PutKeyValue(SettingName::PlantYear, QStringLiteral("2024/04/01\t2025/03/31"));
+}
+
+QString WriteFile(const QByteArray &bytes, const QString &name)
+{
+    const QString path = TestEnv::NewFolder(QStringLiteral("csv")) + QLatin1Char('/') + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_EQ(f.write(bytes), bytes.size());
+    return path;
+}
+
+TImportMapping SlipMapping(int quantity)
+{
+    TImportMapping m;
+    m.date = 1;
+    m.material = 3;
+    m.supplier = 4;
+    m.member = 5;
+    m.quantity = quantity;
+    return m;
+}
+
+QList<QStringList> ArrivalsAndImports(const QString &file)
+{
+    QList<QStringList> rows =
+        TestEnv::Select(file, QStringLiteral("select * from Nyuka order by Hiduke, ZairyoID, KouseiID, ShiiresakiID, InValue"),
+                        {QStringLiteral("Hiduke"), QStringLiteral("ZairyoID"), QStringLiteral("KouseiID"),
+                         QStringLiteral("ShiiresakiID"), QStringLiteral("InValue")});
+    rows += TestEnv::Select(file, QStringLiteral("select * from KeiryouTorikomi order by ID"),
+                            {QStringLiteral("Hash"), QStringLiteral("FileName"), QStringLiteral("Kensu")});
+    return rows;
 }
 
 } // namespace Fixtures

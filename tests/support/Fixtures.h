@@ -19,6 +19,8 @@
 //   2024/04/15 ストアス60/80 南海舗装 / 川村石油 8
 //   2024/04/30 スクリーニングス 東邦建設 / 山田砕石 7.75
 //   2024/05/01 6号砕石 東邦建設 / 山田砕石 3            (after the month, in the year)
+#include "input/ArrivalsImport.h"
+
 #include <QString>
 
 #include <ostream>
@@ -55,5 +57,12 @@ void StartReportTest(const QString &stem, const QString &period, const QString &
 // The sample plant year (tools/DemoData.h) with that many members in a new database made
 // the program's, shown in its last month: plant year 2024/04/01 to 2025/03/31, March 2025.
 void UseSampleYear(const QString &stem, int members);
+
+// A truck scale's day file: a new file holding bytes, under name in a new folder.
+QString WriteFile(const QByteArray &bytes, const QString &name = QStringLiteral("weigh.csv"));
+// Its columns: date 1, material 3, supplier 4, member 5 and the quantity as given.
+TImportMapping SlipMapping(int quantity);
+// Every stored arrival and imported-file record of the database, to see that nothing changed.
+QList<QStringList> ArrivalsAndImports(const QString &file);
 
 } // namespace Fixtures
