@@ -41,3 +41,39 @@ void MoveIntoPlace(const QString &temporary, const QString &target, bool replace
         throw AppError(QStringLiteral("%1 を作れません: %2")
                            .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
 }
+
+void WriteWhole(const QString &path, const std::function<void(QIODevice &)> &write)
+{
+    const QString temporary = TemporaryBeside(path);
+    QFile file(temporary);
+    const auto fail = [&](const QString &reason) {
+        file.close();
+        QFile::remove(temporary);
+        throw AppError(QStringLiteral("ファイル「%1」に書き込めません。\n%2").arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        fail(file.errorString());
+    try {
+        write(file);
+    } catch (...) {
+        file.close();
+        QFile::remove(temporary);
+        throw;
+    }
+    // The last bytes leave the buffer only now: a refusal here is a failure like any other.
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        fail(file.errorString());
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+#endif
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        fail(file.errorString());
+    try {
+        MoveIntoPlace(temporary, path, true);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+}

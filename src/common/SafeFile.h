@@ -5,6 +5,10 @@
 // target's name.
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 // A new, unused name for a file being made beside target: hidden, in the same folder (so
 // moving it into place is one step), ".NAME.part-XXXXXX".
 QString TemporaryBeside(const QString &target);
@@ -14,3 +18,10 @@ QString TemporaryBeside(const QString &target);
 // there (or one that appeared meanwhile) raises AppError and the temporary stays for the
 // caller to remove.
 void MoveIntoPlace(const QString &temporary, const QString &target, bool replace);
+
+// Writes the file at path whole or not at all: write gets an open temporary file beside
+// it, and once every byte has reached the disk the file replaces whatever was at path.
+// When write raises or the disk refuses bytes (a full disk, also on the last bytes, which
+// go out only when the file is closed), the temporary is removed, the file at path stays
+// as it was, and AppError names path.
+void WriteWhole(const QString &path, const std::function<void(QIODevice &)> &write);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPicture>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
@@ -20,6 +21,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -483,6 +486,39 @@ TEST(PrintDocumentRender, InkStaysInsideTheBoxesTheRecordsPromise)
     EXPECT_NEAR(frame.bottom(), 700, 0.5);
 }
 
+// A recorded drawing fills its box exactly: the area of it that was asked for, scaled on
+// each axis, and nothing of it outside that area.
+TEST(PrintDocumentRender, APictureFillsItsBoxWithTheAreaAsked)
+{
+    // A black square 40 × 40 in a drawing whose area of interest is (10, 20) 80 × 60, with a
+    // stray mark outside that area.
+    QPicture picture;
+    {
+        QPainter p(&picture);
+        p.fillRect(QRectF(30, 30, 40, 40), Qt::black);
+        p.fillRect(QRectF(150, 150, 10, 10), Qt::black);
+    }
+    struct Case {
+        QRect box; // x1, y1 .. x2, y2 as given
+        QRectF square;
+    };
+    // The square sits at x 20 .. 60 of 80 and y 10 .. 50 of 60 in the area.
+    const QList<Case> cases = {
+        {QRect(QPoint(1000, 500), QPoint(1800, 1100)), QRectF(1200, 600, 400, 400)},
+        {QRect(QPoint(200, 200), QPoint(1000, 500)), QRectF(400, 250, 400, 200)}, // squeezed
+    };
+    for (const Case &c : cases) {
+        TPrintDocument doc;
+        doc.BeginDoc();
+        doc.DrawPicture(c.box.left(), c.box.right(), c.box.top(), c.box.bottom(), picture, QRectF(10, 20, 80, 60));
+        const QRectF ink = InkBox(doc, 1, QRect(0, 0, 2970, 2100), 0.5);
+        EXPECT_NEAR(ink.left(), c.square.left(), 2.5) << c.box.x();
+        EXPECT_NEAR(ink.top(), c.square.top(), 2.5) << c.box.x();
+        EXPECT_NEAR(ink.right(), c.square.right(), 2.5) << c.box.x();
+        EXPECT_NEAR(ink.bottom(), c.square.bottom(), 2.5) << c.box.x();
+    }
+}
+
 TEST(PrintDocumentRender, PdfHoldsSearchableEmbeddedTextOfTheMeasuredWidth)
 {
     if (!HavePopplerTools())
@@ -525,6 +561,35 @@ TEST(PrintDocumentRender, PdfHoldsSearchableEmbeddedTextOfTheMeasuredWidth)
 }
 
 // ---- Printing ----------------------------------------------------------------------------
+
+// A PDF saved over a file on a full disk fails and leaves that file whole, also when the
+// whole PDF fits the write buffer and the disk refuses it only as the file is closed.
+// Needs a small file system of its own (a tmpfs), which only a user allowed to mount one gets.
+TEST(PrintDocumentRender, ASaveOnAFullDiskFailsAndKeepsTheFileThere)
+{
+    const QString folder = TestEnv::NewFolder("full");
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString path = folder + "/page.pdf";
+    const QByteArray old(60 * 1024, 'x'); // 4 KB left
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    TPrintDocument doc;
+    doc.BeginDoc();
+    doc.SetFontName(Gothic);
+    for (int row = 0; row < 40; ++row)
+        doc.TextOut(100, 100 + 40 * row, QStringLiteral("アスファルト合材 出荷量 %1").arg(row));
+    doc.EndDoc();
+    EXPECT_THROW(doc.SavePdf(path), AppError);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll() == old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"page.pdf"});
+    ::umount(QFile::encodeName(folder).constData());
+}
 
 TEST(PrintDocumentPrint, BuiltInPdfPrinterWritesNewFilesIntoTheDocumentsFolder)
 {
