@@ -2,6 +2,7 @@
 
 #include "common/AppError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,13 @@ void MoveIntoPlace(const QString &temporary, const QString &target, bool replace
 
 void WriteWhole(const QString &path, const std::function<void(QIODevice &)> &write)
 {
+    // Made in memory first, so that every byte can be counted onto the disk: a disk that
+    // takes only part of a write says so by its count alone.
+    QBuffer made;
+    made.open(QIODevice::WriteOnly);
+    write(made);
+    const QByteArray &bytes = made.data();
+
     const QString temporary = TemporaryBeside(path);
     QFile file(temporary);
     const auto fail = [&](const QString &reason) {
@@ -51,18 +59,14 @@ void WriteWhole(const QString &path, const std::function<void(QIODevice &)> &wri
         QFile::remove(temporary);
         throw AppError(QStringLiteral("ファイル「%1」に書き込めません。\n%2").arg(QDir::toNativeSeparators(path), reason));
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         fail(file.errorString());
-    try {
-        write(file);
-    } catch (...) {
-        file.close();
-        QFile::remove(temporary);
-        throw;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            fail(file.errorString());
+        done += written;
     }
-    // The last bytes leave the buffer only now: a refusal here is a failure like any other.
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        fail(file.errorString());
 #ifdef Q_OS_UNIX
     if (::fsync(file.handle()) != 0)
         fail(QString::fromLocal8Bit(std::strerror(errno)));

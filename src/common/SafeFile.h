@@ -19,9 +19,9 @@ QString TemporaryBeside(const QString &target);
 // caller to remove.
 void MoveIntoPlace(const QString &temporary, const QString &target, bool replace);
 
-// Writes the file at path whole or not at all: write gets an open temporary file beside
-// it, and once every byte has reached the disk the file replaces whatever was at path.
-// When write raises or the disk refuses bytes (a full disk, also on the last bytes, which
-// go out only when the file is closed), the temporary is removed, the file at path stays
-// as it was, and AppError names path.
+// Writes the file at path whole or not at all: write makes the file's bytes (into a device
+// in memory), they go into a temporary file beside path, and once every byte has reached
+// the disk that file replaces whatever was at path. When write raises or the disk refuses
+// bytes (a full disk takes part of a write and says so only by its count), the temporary
+// is removed, the file at path stays as it was, and AppError names path.
 void WriteWhole(const QString &path, const std::function<void(QIODevice &)> &write);

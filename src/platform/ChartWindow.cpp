@@ -17,7 +17,6 @@
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QPainter>
-#include <QPicture>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QValueAxis>
@@ -175,15 +174,7 @@ void TChartWindow::BuildDocument(TPrintDocument &doc) const
     doc.SetOrientation(QPageLayout::Landscape);
     doc.BeginDoc();
     const QRect box = ChartBox(doc.PageSizeTenths());
-    QPicture picture;
-    QRectF area;
-    DrawChartAt(m_chart, LayoutSize(box), [&picture, &area](QGraphicsScene *scene, const QRectF &source) {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        area = QRectF(QPointF(0, 0), source.size());
-        scene->render(&painter, area, source);
-    });
-    doc.DrawPicture(box.left(), box.left() + box.width(), box.top(), box.top() + box.height(), picture, area);
+    doc.DrawImage(box.left(), box.left() + box.width(), box.top(), box.top() + box.height(), ChartImage());
     doc.EndDoc();
 }
 
@@ -248,18 +239,19 @@ void TChartWindow::PrintChart()
 
 void TChartWindow::AskAndSavePdf()
 {
-    const QString path = AskFileName(QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    SavePdf(path);
-    m_status->showMessage(QStringLiteral("保存しました: %1").arg(QDir::toNativeSeparators(path)));
+    AskAndSave(QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"), &TChartWindow::SavePdf);
 }
 
 void TChartWindow::AskAndSavePng()
 {
-    const QString path = AskFileName(QStringLiteral("png"), QStringLiteral("PNG (*.png)"));
+    AskAndSave(QStringLiteral("png"), QStringLiteral("PNG (*.png)"), &TChartWindow::SavePng);
+}
+
+void TChartWindow::AskAndSave(const QString &extension, const QString &filter, void (TChartWindow::*save)(const QString &) const)
+{
+    const QString path = AskFileName(extension, filter);
     if (path.isEmpty())
         return;
-    SavePng(path);
+    (this->*save)(path);
     m_status->showMessage(QStringLiteral("保存しました: %1").arg(QDir::toNativeSeparators(path)));
 }

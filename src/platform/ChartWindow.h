@@ -1,6 +1,6 @@
 #pragma once
 // A window showing one chart, with "印刷", "PDF保存", "PNG保存" and "閉じる". The chart goes
-// onto one landscape page of a print document, filling it, so it prints and
+// onto one landscape page of a print document as a fine picture, filling it, so it prints and
 // saves as PDF the way the reports do; "PNG保存" writes a picture of it. Files are asked
 // for with a file dialog that starts in the documents folder under the window's file
 // name; a file is written whole or not at all. Errors are shown and the window stays.
@@ -62,6 +62,8 @@ public:
     void AskAndSavePng();
 
 private:
+    // Asks for a name and saves under it with save, saying so in the status bar.
+    void AskAndSave(const QString &extension, const QString &filter, void (TChartWindow::*save)(const QString &) const);
     // The name the user chooses in a file dialog, empty when cancelled.
     QString AskFileName(const QString &extension, const QString &filter);
 

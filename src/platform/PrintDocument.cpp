@@ -383,14 +383,13 @@ void TPrintDocument::RectLine(int x1, int x2, int y1, int y2)
 
 // ---- Pictures ----------------------------------------------------------------------
 
-void TPrintDocument::DrawPicture(int x1, int x2, int y1, int y2, const QPicture &picture, const QRectF &source)
+void TPrintDocument::DrawImage(int x1, int x2, int y1, int y2, const QImage &image)
 {
     TPrintOp op;
-    op.kind = TPrintOpKind::Picture;
+    op.kind = TPrintOpKind::Image;
     op.p1 = QPoint(x1, y1);
     op.p2 = QPoint(x2, y2);
-    op.picture = picture;
-    op.pictureArea = source;
+    op.image = image;
     CurrentPage().append(op);
 }
 
@@ -667,19 +666,11 @@ void TPrintDocument::Render(QPainter &painter, int page, double scale, bool scre
                 painter.drawRect(QRectF(QPointF(op.p1), QPointF(op.p2)).normalized());
             break;
         }
-        case TPrintOpKind::Picture: {
-            const QRectF box = QRectF(QPointF(op.p1), QPointF(op.p2)).normalized();
-            if (op.pictureArea.isEmpty() || box.isEmpty())
-                break;
-            QTransform t;
-            t.translate(box.left(), box.top());
-            t.scale(box.width() / op.pictureArea.width(), box.height() / op.pictureArea.height());
-            t.translate(-op.pictureArea.left(), -op.pictureArea.top());
+        case TPrintOpKind::Image: {
             painter.save();
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setWorldTransform(t * paper);
-            painter.setClipRect(op.pictureArea);
-            painter.drawPicture(QPointF(0, 0), op.picture);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.setWorldTransform(paper);
+            painter.drawImage(QRectF(QPointF(op.p1), QPointF(op.p2)).normalized(), op.image);
             painter.restore();
             break;
         }

@@ -25,7 +25,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPicture>
+#include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
@@ -59,7 +59,7 @@ enum class TPrintOpKind {
     Line, // a straight line from p1 to p2
     Rect, // a rectangle outline with corners p1 and p2
     Text, // a text, drawn as one or more runs
-    Picture, // a recorded drawing scaled into the box p1 .. p2
+    Image, // a picture scaled to fill the box p1 .. p2
 };
 
 // A piece of text drawn in one go: the whole text of a TextOut, or one character of a
@@ -90,9 +90,8 @@ struct TPrintOp {
     QList<TPrintRun> runs;
     QRectF bounds;       // the area the drawn cells cover, tenths of a millimetre
 
-    // Picture only: the drawing and the area of it that fills the box.
-    QPicture picture;
-    QRectF pictureArea;
+    // Image only.
+    QImage image;
 };
 
 class TPrintDocument {
@@ -227,10 +226,8 @@ public:
 
     // ---- Pictures ---------------------------------------------------------------------
 
-    // A drawing recorded elsewhere (a chart, say), its area source scaled to fill the box
-    // x1..x2, y1..y2 exactly; it stays vector drawing on every output. Fonts in it should
-    // be sized in pixels, so that they scale with the drawing.
-    void DrawPicture(int x1, int x2, int y1, int y2, const QPicture &picture, const QRectF &source);
+    // A picture (a chart, say) scaled to fill the box x1..x2, y1..y2 exactly, smoothly.
+    void DrawImage(int x1, int x2, int y1, int y2, const QImage &image);
 
     // ---- Measurement in the current font (tenths of a millimetre) --------------------
 

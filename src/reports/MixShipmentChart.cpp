@@ -84,7 +84,7 @@ QChart *MakeMixShipmentChart(const TStringGridModel &grid, const QString &title)
     chart->addSeries(bars);
 
     auto *oil = PerTonneLine(grid, cols.OilPerTonne(), QStringLiteral("重油 (L/t)"), Qt::black, Qt::SolidLine);
-    auto *power = PerTonneLine(grid, cols.PowerPerTonne(), QStringLiteral("電力 (KW/t)"), QColor(90, 90, 90), Qt::DashLine);
+    auto *power = PerTonneLine(grid, cols.PowerPerTonne(), QStringLiteral("電力 (KW/t)"), QColor(110, 110, 110), Qt::DashLine);
     chart->addSeries(oil);
     chart->addSeries(power);
 
@@ -100,15 +100,17 @@ QChart *MakeMixShipmentChart(const TStringGridModel &grid, const QString &title)
     bars->attachAxis(monthAxis);
     bars->attachAxis(shippedAxis);
 
-    double highestPerTonne = 0;
-    for (const QLineSeries *line : {oil, power})
-        for (const QPointF &point : line->points())
-            highestPerTonne = std::max(highestPerTonne, point.y());
-    auto *perTonneAxis = ChartValueAxis(QStringLiteral("原単位 (L/t ・ KW/t)"), highestPerTonne);
-    chart->addAxis(perTonneAxis, Qt::AlignRight);
+    // Each per-tonne figure on an axis of its own at the right: their sizes may differ by
+    // orders of magnitude.
     for (QLineSeries *line : {oil, power}) {
+        double highest = 0;
+        for (const QPointF &point : line->points())
+            highest = std::max(highest, point.y());
+        auto *axis = ChartValueAxis(line->name(), highest);
+        axis->setLinePenColor(line->pen().color());
+        chart->addAxis(axis, Qt::AlignRight);
         line->attachAxis(monthAxis);
-        line->attachAxis(perTonneAxis);
+        line->attachAxis(axis);
     }
 
     StyleChart(chart, title);

@@ -1,7 +1,8 @@
 #pragma once
 // The chart of the mix shipment status: the plant year's months, each member's virgin and
 // recycled mix shipped stacked in the member's colour (recycled in its light shade), and
-// the heavy oil and electricity used per tonne as lines on a value axis at the right. It
+// the heavy oil and electricity used per tonne as lines, each on a value axis of its own
+// at the right. It
 // reads the main grid's texts, so it shows what the table shows.
 #include <QString>
 
