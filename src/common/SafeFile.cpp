@@ -2,6 +2,7 @@
 
 #include "common/AppError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,4 +54,36 @@ void ReplaceWhole(const QString &target, const std::function<void(const QString 
         QFile::remove(temporary);
         throw;
     }
+}
+
+void WriteWhole(const QString &path, const std::function<void(QIODevice &)> &write)
+{
+    // Made in memory first, so that every byte can be counted onto the disk: a disk that
+    // takes only part of a write says so by its count alone.
+    QBuffer made;
+    made.open(QIODevice::WriteOnly);
+    write(made);
+    const QByteArray &bytes = made.data();
+
+    ReplaceWhole(path, [&](const QString &temporary) {
+        QFile file(temporary);
+        const auto fail = [&](const QString &reason) {
+            throw AppError(QStringLiteral("ファイル「%1」に書き込めません。\n%2").arg(QDir::toNativeSeparators(path), reason));
+        };
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            fail(file.errorString());
+        for (qsizetype done = 0; done < bytes.size();) {
+            const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0)
+                fail(file.errorString());
+            done += written;
+        }
+#ifdef Q_OS_UNIX
+        if (::fsync(file.handle()) != 0)
+            fail(QString::fromLocal8Bit(std::strerror(errno)));
+#endif
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            fail(file.errorString());
+    });
 }

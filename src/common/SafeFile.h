@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QIODevice;
+
 // A new, unused name for a file being made beside target: hidden, in the same folder (so
 // moving it into place is one step), ".NAME.part-XXXXXX".
 QString TemporaryBeside(const QString &target);
@@ -22,3 +24,10 @@ void MoveIntoPlace(const QString &temporary, const QString &target, bool replace
 // step, replacing an earlier file. On any error the temporary file is removed, target is
 // left as it was, and the error goes on to the caller.
 void ReplaceWhole(const QString &target, const std::function<void(const QString &temporary)> &make);
+
+// Writes the file at path whole or not at all: write makes the file's bytes (into a device
+// in memory), they go into a temporary file beside path, and once every byte has reached
+// the disk that file replaces whatever was at path. When write raises or the disk refuses
+// bytes (a full disk takes part of a write and says so only by its count), the temporary
+// is removed, the file at path stays as it was, and AppError names path.
+void WriteWhole(const QString &path, const std::function<void(QIODevice &)> &write);

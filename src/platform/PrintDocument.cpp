@@ -1,6 +1,7 @@
 #include "platform/PrintDocument.h"
 
 #include "common/AppError.h"
+#include "common/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTextBoundaryFinder>
@@ -160,18 +160,15 @@ QString DefaultPrinter()
     return name;
 }
 
-// The user's documents folder as the desktop names it: XDG_DOCUMENTS_DIR in
-// $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents. A name there that is not an absolute
-// path names no folder (it would land wherever the program was started): ~/Documents too.
-QString DocumentsFolder()
+} // namespace
+
+QString UserDocumentsFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || QDir::isRelativePath(folder))
         return QDir::homePath() + QStringLiteral("/Documents");
     return folder;
 }
-
-} // namespace
 
 // ---- Document ----------------------------------------------------------------------
 
@@ -381,6 +378,18 @@ void TPrintDocument::RectLine(int x1, int x2, int y1, int y2)
     op.p1 = QPoint(x1, y1);
     op.p2 = QPoint(x2, y2);
     op.pen = m_pen;
+    CurrentPage().append(op);
+}
+
+// ---- Pictures ----------------------------------------------------------------------
+
+void TPrintDocument::DrawImage(int x1, int x2, int y1, int y2, const QImage &image)
+{
+    TPrintOp op;
+    op.kind = TPrintOpKind::Image;
+    op.p1 = QPoint(x1, y1);
+    op.p2 = QPoint(x2, y2);
+    op.image = image;
     CurrentPage().append(op);
 }
 
@@ -657,6 +666,14 @@ void TPrintDocument::Render(QPainter &painter, int page, double scale, bool scre
                 painter.drawRect(QRectF(QPointF(op.p1), QPointF(op.p2)).normalized());
             break;
         }
+        case TPrintOpKind::Image: {
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.setWorldTransform(paper);
+            painter.drawImage(QRectF(QPointF(op.p1), QPointF(op.p2)).normalized(), op.image);
+            painter.restore();
+            break;
+        }
         case TPrintOpKind::Text: {
             const Face &face = FaceOf(op.font);
             const double k = Scale(op.font);
@@ -717,14 +734,7 @@ void WritePdf(const TPrintDocument &doc, QIODevice *device, const QString &shown
 
 void TPrintDocument::SavePdf(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("PDFファイル「%1」に書き込めません。\n%2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
-    WritePdf(*this, &file, path);
-    if (!file.commit())
-        throw AppError(QStringLiteral("PDFファイル「%1」に書き込めません。\n%2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+    WriteWhole(path, [this, &path](QIODevice &file) { WritePdf(*this, &file, path); });
 }
 
 QString TPrintDocument::Print() const
@@ -735,7 +745,7 @@ QString TPrintDocument::Print() const
     const QString printer = m_printer.isEmpty() ? DefaultPrinter() : m_printer;
 
     if (IsPdfPrinter(printer)) {
-        const QString folder = DocumentsFolder();
+        const QString folder = UserDocumentsFolder();
         if (!QDir().mkpath(folder))
             throw AppError(QStringLiteral("プリンタ「%1」: フォルダ「%2」を作れません。")
                                .arg(printer, QDir::toNativeSeparators(folder)));

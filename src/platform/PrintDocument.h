@@ -25,6 +25,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
@@ -58,6 +59,7 @@ enum class TPrintOpKind {
     Line, // a straight line from p1 to p2
     Rect, // a rectangle outline with corners p1 and p2
     Text, // a text, drawn as one or more runs
+    Image, // a picture scaled to fill the box p1 .. p2
 };
 
 // A piece of text drawn in one go: the whole text of a TextOut, or one character of a
@@ -87,6 +89,9 @@ struct TPrintOp {
     double scaleY = 1.0; // vertical condensing of the glyphs (a column too long for its box)
     QList<TPrintRun> runs;
     QRectF bounds;       // the area the drawn cells cover, tenths of a millimetre
+
+    // Image only.
+    QImage image;
 };
 
 class TPrintDocument {
@@ -219,6 +224,11 @@ public:
     // quarter. A single character is centred.
     void TextRectJustTate(int x1, int x2, int y1, int y2, const QString &text);
 
+    // ---- Pictures ---------------------------------------------------------------------
+
+    // A picture (a chart, say) scaled to fill the box x1..x2, y1..y2 exactly, smoothly.
+    void DrawImage(int x1, int x2, int y1, int y2, const QImage &image);
+
     // ---- Measurement in the current font (tenths of a millimetre) --------------------
 
     // The natural width of the text as drawn, rounded to whole tenths (F: unrounded).
@@ -272,6 +282,11 @@ private:
     QString m_bin;
     QString m_title;
 };
+
+// The user's documents folder as the desktop names it: XDG_DOCUMENTS_DIR in
+// $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents. A name there that is not an absolute
+// path names no folder (it would land wherever the program was started): ~/Documents too.
+QString UserDocumentsFolder();
 
 // The characters of a text as the reader sees them, in order: a base letter with its
 // marks, or a surrogate pair, counts as one. Text is spread and stacked by these.

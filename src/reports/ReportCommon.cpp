@@ -2,10 +2,13 @@
 
 #include "common/Acelib.h"
 #include "common/RegistryUtility.h"
+#include "platform/ChartWindow.h"
 #include "platform/PrintDocument.h"
 #include "platform/StringGridModel.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 
@@ -53,4 +56,19 @@ Currency CellFigure(const TStringGridModel &grid, int col, int row)
 int Tenths(Currency position)
 {
     return static_cast<int>(position.Raw() / Currency::kScale);
+}
+
+QPushButton *ChartButton(QWidget *screen)
+{
+    auto *button = new QPushButton(QStringLiteral("グラフ"), screen);
+    button->setFixedSize(96, 34);
+    return button;
+}
+
+TChartWindow *OpenChartWindow(QWidget *screen, QChart *chart, const QString &title, const QString &fileName,
+                              const QSpinBox *copies)
+{
+    return TChartWindow::Show(
+        chart, title, fileName,
+        [box = QPointer<const QSpinBox>(copies)](TPrintDocument &doc) { ApplyPrinterSettings(doc, box.data()); }, screen);
 }

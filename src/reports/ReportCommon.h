@@ -5,7 +5,11 @@
 
 #include <QString>
 
+class QChart;
+class QPushButton;
 class QSpinBox;
+class QWidget;
+class TChartWindow;
 class QStatusBar;
 class TPrintDocument;
 class TStringGridModel;
@@ -30,3 +34,11 @@ Currency CellFigure(const TStringGridModel &grid, int col, int row);
 
 // The whole tenths of a millimetre of a page position (not negative), truncated.
 int Tenths(Currency position);
+
+// The button "グラフ" of a report screen.
+QPushButton *ChartButton(QWidget *screen);
+
+// Opens a window on chart beside the screen, printing on the printer of "プラント管理プリンタ"
+// with the copies in the box (the stored copies without one).
+TChartWindow *OpenChartWindow(QWidget *screen, QChart *chart, const QString &title, const QString &fileName,
+                              const QSpinBox *copies);

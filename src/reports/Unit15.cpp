@@ -10,9 +10,12 @@
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "reports/Allocation.h"
+#include "reports/ReportCommon.h"
+#include "reports/SummaryChart.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 #include <array>
 #include <map>
@@ -79,6 +82,9 @@ TForm15::TForm15(QWidget *parent)
     large.setPixelSize(20);
     large.setBold(true);
     m_yearLabel->setFont(large);
+    m_chartButton = ::ChartButton(this);
+    connect(m_chartButton, &QPushButton::clicked, this, Guarded(this, [this] { OpenChart(); }));
+    TopBar()->addWidget(m_chartButton);
     TopBar()->addSpacing(16);
     TopBar()->addWidget(m_yearLabel);
 
@@ -115,6 +121,13 @@ void TForm15::Fill()
         return allocation.AdjustedVal2(kubunmei, kid, dt);
     });
     Grid()->FitColumnWidths([](int) { return 64; });
+}
+
+TChartWindow *TForm15::OpenChart()
+{
+    const QString year = FormatDateTime(QStringLiteral("yyyy年度"), D1);
+    return OpenChartWindow(this, MakeSummaryChart(Table(), year + QStringLiteral(" 要約月報 使用原単位")),
+                           QStringLiteral("要約月報 グラフ"), QStringLiteral("要約月報_") + year, CopiesBox());
 }
 
 void TForm15::MakeTable()

@@ -11,6 +11,8 @@
 #include <functional>
 
 class QLabel;
+class QPushButton;
+class TChartWindow;
 class TStringGridModel;
 
 class TForm15 : public TReportScreen {
@@ -43,6 +45,10 @@ public:
     // Lays the table out on one landscape page.
     void PrintData(TPrintDocument &doc) const;
 
+    // "グラフ": the chart of the table's ratios as they stand, in a window beside the screen.
+    TChartWindow *OpenChart();
+    QPushButton *ChartButton() const { return m_chartButton; }
+
 protected:
     void Fill() override;
     void PrintPages(TPrintDocument &doc) const override { PrintData(doc); }
@@ -56,4 +62,5 @@ private:
     // FindRow's answers, worked out once the table is made: member ID and label -> row.
     QHash<std::pair<QString, QString>, int> m_rowOf;
     QLabel *m_yearLabel = nullptr;
+    QPushButton *m_chartButton = nullptr;
 };

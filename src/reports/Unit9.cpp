@@ -7,13 +7,16 @@
 #include "common/RegistryUtility.h"
 #include "db/uFDC.h"
 #include "master/Kouseiin.h"
+#include "platform/MessageBox.h"
 #include "platform/PrintDocument.h"
 #include "platform/StringGrid.h"
 #include "platform/Unit6.h"
+#include "reports/MixShipmentChart.h"
 #include "reports/ReportCommon.h"
 #include "reports/StockBooks.h"
 
 #include <QBoxLayout>
+#include <QPushButton>
 
 #include <map>
 
@@ -92,9 +95,17 @@ Currency SingleSum(FdcQuery &q)
 
 } // namespace
 
+TMixShipmentCols TMixShipmentCols::Of(const TStringGridModel &grid)
+{
+    return {std::max(0, (grid.ColCount() - 9) / 2)};
+}
+
 TForm9::TForm9(QWidget *parent)
     : TReportScreen({.title = QStringLiteral("合材出荷状況"), .splitter = true}, parent)
 {
+    m_chartButton = ::ChartButton(this);
+    TopBar()->addWidget(m_chartButton);
+    connect(m_chartButton, &QPushButton::clicked, this, Guarded(this, [this] { OpenChart(); }));
     m_grid2 = new TStringGrid(this);
     BottomBar()->addWidget(m_grid2);
     Grid()->OnGetAlignment = [](int col, int row) -> Qt::Alignment {
@@ -114,11 +125,11 @@ TForm9::TForm9(QWidget *parent)
 void TForm9::MakeForm()
 {
     const QList<TMemberName> members = MembersByOrd(true);
-    m_k = static_cast<int>(members.size());
+    m_cols.k = static_cast<int>(members.size());
 
     TStringGrid &g = *Grid();
     g.Clear();
-    g.SetColCount(2 * m_k + 9);
+    g.SetColCount(m_cols.Count());
     g.SetRowCount(kTotalRow + 1);
     g.SetFixedRows(3);
     g.SetFixedCols(1);
@@ -127,10 +138,10 @@ void TForm9::MakeForm()
     g.SetRowHeights(2, 0);
 
     g.SetCells(VirginCol(0), 0, QStringLiteral("バージン"));
-    g.MergeCells(VirginCol(0), 0, m_k + 1, 1);
+    g.MergeCells(VirginCol(0), 0, m_cols.k + 1, 1);
     g.SetCells(RecycledCol(0), 0, QStringLiteral("リサイクル"));
-    g.MergeCells(RecycledCol(0), 0, m_k + 1, 1);
-    for (int i = 0; i < m_k; ++i) {
+    g.MergeCells(RecycledCol(0), 0, m_cols.k + 1, 1);
+    for (int i = 0; i < m_cols.k; ++i) {
         for (const int col : {VirginCol(i), RecycledCol(i)}) {
             g.SetCells(col, 1, members[i].name);
             g.SetCells(col, 2, members[i].id);
@@ -154,7 +165,7 @@ void TForm9::MakeForm()
 
     m_grid2->Clear();
     m_grid2->SetColCount(8);
-    m_grid2->SetRowCount(m_k + 2);
+    m_grid2->SetRowCount(m_cols.k + 2);
     m_grid2->SetColWidths(kRecycledLabelCol, 128);
 }
 
@@ -172,7 +183,7 @@ int TForm9::FindRow(const QString &month) const
 int TForm9::FindCol(int kid) const
 {
     const int col = Grid()->Model().FindCol(VirginCol(0), {{2, QString::number(kid)}});
-    return col <= VirginCol(m_k - 1) ? col : -1;
+    return col <= VirginCol(m_cols.k - 1) ? col : -1;
 }
 
 void TForm9::DispData()
@@ -196,7 +207,7 @@ void TForm9::DispData()
         const int row = FindRow(FormatDateTime(kMonthLabel, q.FieldByName(QStringLiteral("Hiduke")).AsDate()));
         int col = FindCol(q.FieldByName(QStringLiteral("KID")).AsInteger());
         if (col >= 0 && q.FieldByName(QStringLiteral("ZID")).AsInteger() == -3)
-            col += m_k + 1;
+            col += m_cols.k + 1;
         if (row >= 0 && col >= 0)
             g.SetCells(col, row, Shipped(q.FieldByName(QStringLiteral("Val")).AsCurrency()));
         q.Next();
@@ -266,7 +277,7 @@ void TForm9::Calc()
     Currency running;
     for (int row = kFirstMonthRow; row <= kLastMonthRow; ++row) {
         Currency virgin, recycled;
-        for (int i = 0; i < m_k; ++i) {
+        for (int i = 0; i < m_cols.k; ++i) {
             virgin += CellFigure(g, VirginCol(i), row);
             recycled += CellFigure(g, RecycledCol(i), row);
         }
@@ -338,7 +349,7 @@ void TForm9::FillSecondGrid(Fdc &fdc, const QDate &yearStart, const QDate &plant
 
     // One row per member the year lists, so a member that shipped without an investment
     // share gets a row of its own instead of taking the totals' row.
-    const int listed = std::max(m_k, static_cast<int>(year.size()));
+    const int listed = std::max(m_cols.k, static_cast<int>(year.size()));
     TStringGrid &g = *m_grid2;
     for (int row = 0; row < g.RowCount(); ++row)
         for (int col = 0; col < g.ColCount(); ++col)
@@ -369,6 +380,16 @@ void TForm9::FillSecondGrid(Fdc &fdc, const QDate &yearStart, const QDate &plant
                    : QStringLiteral("0.0%"));
 }
 
+TChartWindow *TForm9::OpenChart()
+{
+    const QDate plantDate = Frame()->PlantDate();
+    const QString title = FormatDateTime(QStringLiteral("yyyy年度"), PlantYearStart()) + QStringLiteral(" 合材出荷状況 (")
+                          + FormatDateTime(QStringLiteral("m月末現在"), plantDate) + QStringLiteral(")");
+    return OpenChartWindow(this, MakeMixShipmentChart(Grid()->Model(), title), QStringLiteral("合材出荷状況 グラフ"),
+                           QStringLiteral("合材出荷状況_") + FormatDateTime(QStringLiteral("yyyy年mm月"), plantDate),
+                           CopiesBox());
+}
+
 QString TForm9::ReportText() const
 {
     return Grid()->GridText() + QStringLiteral("\n") + m_grid2->GridText();
@@ -383,7 +404,7 @@ TWorkbookSheet TForm9::Workbook() const
 
 int TForm9::GetXP(int n) const
 {
-    const Currency w = Currency::FromInt(2340) / (2 * m_k + 6);
+    const Currency w = Currency::FromInt(2340) / (2 * m_cols.k + 6);
     Currency x = Currency::FromInt(kMonthRight);
     for (int i = 1; i <= n; ++i)
         x += (i == OilPerTonneCol() || i == PowerPerTonneCol()) ? Currency::FromInt(kPerTonneWidth) : w;
@@ -394,7 +415,7 @@ void TForm9::PrintData(TPrintDocument &doc) const
 {
     const TStringGridModel &g = Grid()->Model();
     const TStringGridModel &g2 = m_grid2->Model();
-    const int k = m_k;
+    const int k = m_cols.k;
     const auto centred = [&doc](int x1, int y1, int x2, int y2, const QString &text) {
         if (!text.isEmpty())
             doc.TextRectCC(x1, x2, y1, y2, text);

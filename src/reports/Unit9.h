@@ -6,6 +6,30 @@
 #include <QString>
 
 class Fdc;
+class TChartWindow;
+class TStringGridModel;
+
+// The main grid's columns with k members: member i (from 0) of "バージン" and of
+// "リサイクル", their "小計", "出荷合計", "出荷累計", heavy oil (L, L/t) and electricity
+// (KW, KW/t).
+struct TMixShipmentCols {
+    int k = 0;
+
+    // The columns of a main grid, told by its column count.
+    static TMixShipmentCols Of(const TStringGridModel &grid);
+    int Count() const { return 2 * k + 9; }
+
+    int Virgin(int i) const { return 1 + i; }
+    int VirginSubtotal() const { return k + 1; }
+    int Recycled(int i) const { return k + 2 + i; }
+    int RecycledSubtotal() const { return 2 * k + 2; }
+    int Shipped() const { return 2 * k + 3; }
+    int Running() const { return 2 * k + 4; }
+    int Oil() const { return 2 * k + 5; }
+    int OilPerTonne() const { return 2 * k + 6; }
+    int Power() const { return 2 * k + 7; }
+    int PowerPerTonne() const { return 2 * k + 8; }
+};
 
 class TForm9 : public TReportScreen {
     Q_OBJECT
@@ -20,23 +44,23 @@ public:
     // "プラント期間".
     explicit TForm9(QWidget *parent = nullptr);
 
-    int KouseiinCount() const { return m_k; }
+    int KouseiinCount() const { return m_cols.k; }
     // The second grid: the members' shipments of the month and the year to date, and the
     // recycled-aggregate use with its mixing ratio.
     TStringGrid *Grid2() const { return m_grid2; }
 
-    // Main-grid columns: member i (from 0) of "バージン" and of "リサイクル", their "小計",
-    // "出荷合計", "出荷累計", heavy oil (L, L/t) and electricity (KW, KW/t).
-    int VirginCol(int i) const { return 1 + i; }
-    int VirginSubtotalCol() const { return m_k + 1; }
-    int RecycledCol(int i) const { return m_k + 2 + i; }
-    int RecycledSubtotalCol() const { return 2 * m_k + 2; }
-    int ShippedCol() const { return 2 * m_k + 3; }
-    int RunningCol() const { return 2 * m_k + 4; }
-    int OilCol() const { return 2 * m_k + 5; }
-    int OilPerTonneCol() const { return 2 * m_k + 6; }
-    int PowerCol() const { return 2 * m_k + 7; }
-    int PowerPerTonneCol() const { return 2 * m_k + 8; }
+    // Main-grid columns (TMixShipmentCols).
+    const TMixShipmentCols &Cols() const { return m_cols; }
+    int VirginCol(int i) const { return m_cols.Virgin(i); }
+    int VirginSubtotalCol() const { return m_cols.VirginSubtotal(); }
+    int RecycledCol(int i) const { return m_cols.Recycled(i); }
+    int RecycledSubtotalCol() const { return m_cols.RecycledSubtotal(); }
+    int ShippedCol() const { return m_cols.Shipped(); }
+    int RunningCol() const { return m_cols.Running(); }
+    int OilCol() const { return m_cols.Oil(); }
+    int OilPerTonneCol() const { return m_cols.OilPerTonne(); }
+    int PowerCol() const { return m_cols.Power(); }
+    int PowerPerTonneCol() const { return m_cols.PowerPerTonne(); }
 
     // The captions of both grids.
     void MakeForm();
@@ -51,6 +75,10 @@ public:
     // The printed right edge of table column n (0: the month column's right edge), in
     // tenths of a millimetre.
     int GetXP(int n) const;
+
+    // "グラフ": the chart of the main grid as it stands, in a window beside the screen.
+    TChartWindow *OpenChart();
+    QPushButton *ChartButton() const { return m_chartButton; }
 
     // Both grids' texts, one empty line between them.
     QString ReportText() const override;
@@ -70,6 +98,7 @@ private:
     int FindRow(const QString &month) const;
     int FindCol(int kid) const;
 
-    int m_k = 0;
+    TMixShipmentCols m_cols;
     TStringGrid *m_grid2 = nullptr;
+    QPushButton *m_chartButton = nullptr;
 };

@@ -18,7 +18,6 @@
 #include "reports/uTsukiawase.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <functional>
 #include <map>
@@ -30,17 +29,11 @@ bool Ends(const QString &out, const char *suffix)
     return out.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
 }
 
-void WriteWhole(const QString &out, const QByteArray &bytes)
+// The text written whole or not at all, replacing an earlier export in one step.
+void WriteText(const QString &out, const QString &text)
 {
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(QStringLiteral("%1 に書き込めません: %2").arg(out, file.errorString()));
-}
-
-void WritePdf(const TPrintDocument &doc, const QString &out)
-{
-    // Never a half-written PDF, nor no PDF at all, under the name.
-    ReplaceWhole(out, [&doc](const QString &temporary) { doc.SavePdf(temporary); });
+    const QByteArray bytes = text.toUtf8();
+    WriteWhole(out, [&bytes](QIODevice &file) { file.write(bytes); });
 }
 
 // A report: its text (the grid's, as a rule), the workbook "Excel保存" writes, or the
@@ -51,7 +44,7 @@ void ExportReport(const QString &out)
     Report report;
     report.Refresh();
     if (Ends(out, ".tsv")) {
-        WriteWhole(out, report.ReportText().toUtf8());
+        WriteText(out, report.ReportText());
         return;
     }
     if (Ends(out, ".xlsx")) {
@@ -60,7 +53,7 @@ void ExportReport(const QString &out)
     }
     TPrintDocument doc;
     report.BuildDocument(doc);
-    WritePdf(doc, out);
+    doc.SavePdf(out); // written whole, replacing an earlier export in one step
 }
 
 // An input screen: its grid as it stands once the screen has opened. These screens print
@@ -71,7 +64,7 @@ void ExportInput(const QString &out)
     if (!Ends(out, ".tsv"))
         throw AppError(QStringLiteral("この画面は印刷しません。出力ファイルは .tsv にしてください: %1").arg(out));
     Screen screen;
-    WriteWhole(out, screen.Grid()->GridText().toUtf8());
+    WriteText(out, screen.Grid()->GridText());
 }
 
 // The reconciliation sheets, with the supplier of "プラント仕入先" (--supplier for the run):
@@ -89,12 +82,12 @@ void ExportTsukiawase(const QString &out)
         if (Ends(out, ".xlsx"))
             screen.SaveWorkbook(out);
         else
-            WriteWhole(out, screen.Grid()->GridText().toUtf8());
+            WriteText(out, screen.Grid()->GridText());
         return;
     }
     TPrintDocument doc;
     screen.BuildSheets(doc, oneSupplier ? TfTsukiawase::Sheets::Shown : TfTsukiawase::Sheets::Month);
-    WritePdf(doc, out);
+    doc.SavePdf(out); // written whole, replacing an earlier export in one step
 }
 
 // The producer sheets ("産出者毎"), printed only.
@@ -105,7 +98,7 @@ void ExportSanshutsu(const QString &out)
     TfTsukiawase screen;
     TPrintDocument doc;
     screen.BuildSheets(doc, TfTsukiawase::Sheets::Producers);
-    WritePdf(doc, out);
+    doc.SavePdf(out); // written whole, replacing an earlier export in one step
 }
 
 const std::map<QString, std::function<void(const QString &)>> &Exports()

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 namespace {
 
 const QString Gothic = QStringLiteral("ＭＳ ゴシック");
@@ -483,6 +485,36 @@ TEST(PrintDocumentRender, InkStaysInsideTheBoxesTheRecordsPromise)
     EXPECT_NEAR(frame.bottom(), 700, 0.5);
 }
 
+// A picture fills its box exactly, scaled on each axis.
+TEST(PrintDocumentRender, AnImageFillsItsBox)
+{
+    // A black square at x 20 .. 60 of 80 and y 10 .. 50 of 60.
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.fillRect(QRect(20, 10, 40, 40), Qt::black);
+    }
+    struct Case {
+        QRect box; // x1, y1 .. x2, y2 as given
+        QRectF square;
+    };
+    const QList<Case> cases = {
+        {QRect(QPoint(1000, 500), QPoint(1800, 1100)), QRectF(1200, 600, 400, 400)},
+        {QRect(QPoint(200, 200), QPoint(1000, 500)), QRectF(400, 250, 400, 200)}, // squeezed
+    };
+    for (const Case &c : cases) {
+        TPrintDocument doc;
+        doc.BeginDoc();
+        doc.DrawImage(c.box.left(), c.box.right(), c.box.top(), c.box.bottom(), image);
+        const QRectF ink = InkBox(doc, 1, QRect(0, 0, 2970, 2100), 0.5);
+        EXPECT_NEAR(ink.left(), c.square.left(), 6) << c.box.x();
+        EXPECT_NEAR(ink.top(), c.square.top(), 6) << c.box.x();
+        EXPECT_NEAR(ink.right(), c.square.right(), 6) << c.box.x();
+        EXPECT_NEAR(ink.bottom(), c.square.bottom(), 6) << c.box.x();
+    }
+}
+
 TEST(PrintDocumentRender, PdfHoldsSearchableEmbeddedTextOfTheMeasuredWidth)
 {
     if (!HavePopplerTools())
@@ -525,6 +557,35 @@ TEST(PrintDocumentRender, PdfHoldsSearchableEmbeddedTextOfTheMeasuredWidth)
 }
 
 // ---- Printing ----------------------------------------------------------------------------
+
+// A PDF saved over a file on a full disk fails and leaves that file whole, also when the
+// whole PDF fits the write buffer and the disk refuses it only as the file is closed.
+// Needs a small file system of its own (a tmpfs), which only a user allowed to mount one gets.
+TEST(PrintDocumentRender, ASaveOnAFullDiskFailsAndKeepsTheFileThere)
+{
+    const QString folder = TestEnv::NewFolder("full");
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString path = folder + "/page.pdf";
+    const QByteArray old(60 * 1024, 'x'); // 4 KB left
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    TPrintDocument doc;
+    doc.BeginDoc();
+    doc.SetFontName(Gothic);
+    for (int row = 0; row < 40; ++row)
+        doc.TextOut(100, 100 + 40 * row, QStringLiteral("アスファルト合材 出荷量 %1").arg(row));
+    doc.EndDoc();
+    EXPECT_THROW(doc.SavePdf(path), AppError);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll() == old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"page.pdf"});
+    ::umount(QFile::encodeName(folder).constData());
+}
 
 TEST(PrintDocumentPrint, BuiltInPdfPrinterWritesNewFilesIntoTheDocumentsFolder)
 {

@@ -147,4 +147,45 @@ QList<QStringList> ArrivalsAndImports(const QString &file)
     return rows;
 }
 
+QStringList ChartYear()
+{
+    // An energy line holding the electricity total in its item 14.
+    const auto meter = [](const QString &total) {
+        QStringList items(13);
+        items << total << QString();
+        return items.join(QLatin1Char('\t'));
+    };
+    return {
+        "insert into Kouseiin (ID, Kaisyamei, Invest, Ord) values (1, '東邦建設', 60, 0)",
+        "insert into Kouseiin (ID, Kaisyamei, Invest, Ord) values (2, '北陸道路', 40, 1)",
+        "insert into Kouseiin (ID, Kaisyamei, Invest, Ord) values (3, '休眠', 0, 2)",
+        "insert into Syukkamei (ID, Zairyomei, Ord) values (1, 'ストアス', 0)",
+        "insert into Syukkamei (ID, Zairyomei, Ord) values (2, '石粉', 1)",
+        "insert into Syukkamei (ID, Zairyomei, Ord) values (3, '重油', 2)",
+        "insert into Zairyo (ID, ZairyoKubun, Zairyomei, Syukkamei) values (1, 1, 'ストアス60/80', 'ストアス')",
+        "insert into Zairyo (ID, ZairyoKubun, Zairyomei, Syukkamei) values (2, 2, '石粉A', '石粉')",
+        "insert into Zairyo (ID, ZairyoKubun, Zairyomei, Syukkamei) values (3, 6, 'A重油', '重油')",
+        "insert into Zaiko (ZairyoID, Hiduke, Stock) values (1, '2024-04-01', 50)",
+        "insert into Zaiko (ZairyoID, Hiduke, Stock) values (1, '2024-05-01', 50)",
+        "insert into Zaiko (ZairyoID, Hiduke, Stock) values (2, '2024-04-01', 20)",
+        "insert into Zaiko (ZairyoID, Hiduke, Stock) values (2, '2024-05-01', 16)",
+        "insert into Zaiko (ZairyoID, Hiduke, Stock) values (3, '2024-04-01', 10)",
+        "insert into Zaiko (ZairyoID, Hiduke, Stock) values (3, '2024-05-01', 6)",
+        "insert into Zaiko (ZairyoID, Hiduke, Stock) values (3, '2024-06-01', 5)",
+        "insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) values ('2024-04-10', 1, 1, 1, 10)",
+        "insert into Nyuka (Hiduke, KouseiID, ShiiresakiID, ZairyoID, InValue) values ('2024-04-15', 1, 1, 3, 2)",
+        "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-04-01', 1, -4, 100)",
+        "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-04-01', 1, -3, 20)",
+        "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-04-01', 3, -4, 10)",
+        "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-06-01', 1, -4, 1234.5)",
+        "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-04-01', 1, 1, 8)",
+        "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-04-01', 2, 1, 2)",
+        "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-04-01', 1, 2, 4)",
+        "insert into ZairyoShiyou (Hiduke, KID, ZID, VAL) values ('2024-04-01', 1, 3, 6)",
+        QStringLiteral("insert into Energy (Hiduke, Data) values ('2024-04-01', '%1')").arg(meter("1,234.5")),
+        QStringLiteral("insert into Energy (Hiduke, Data) values ('2024-05-01', '%1')").arg(meter("500.0")),
+        QStringLiteral("insert into Energy (Hiduke, Data) values ('2024-06-01', '%1')").arg(meter("300.0")),
+    };
+}
+
 } // namespace Fixtures

@@ -22,6 +22,7 @@
 #include "input/ArrivalsImport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 #include <vector>
@@ -64,5 +65,20 @@ QString WriteFile(const QByteArray &bytes, const QString &name = QStringLiteral(
 TImportMapping SlipMapping(int quantity);
 // Every stored arrival and imported-file record of the database, to see that nothing changed.
 QList<QStringList> ArrivalsAndImports(const QString &file);
+
+// A plant year for the charts, shown in June 2024 (plant year from April 2024): members
+// 東邦建設 (ID 1, investing), 北陸道路 (ID 2, investing), 休眠 (ID 3, not investing).
+// Shipping names ストアス (class アスファルト), 石粉 (class 石粉), 重油 (class 重油), one
+// material each.
+//   shipments: April 東邦 V 100 R 20, 休眠 V 10; June 東邦 V 1,234.5; 北陸 none all year
+//   use in April: 東邦 ストアス 8, 石粉 4, 重油 6; 北陸 ストアス 2 (the stock books agree)
+//   stock on the first day: ストアス April 50, May 50; 石粉 April 20, May 16;
+//   重油 April 10, May 6, June 5; arrivals in April: 東邦 ストアス 10, 重油 2
+//   electricity totals: April 1,234.5, May 500, June 300
+// Mix shipment status: heavy oil 6,000 L (50.0 L/t) in April, 1,000 L in May, 5,000 L
+// (4.1 L/t) in June; electricity 1,235 (10.3 KW/t) in April, 300 (0.2 KW/t) in June.
+// Summary: 東邦 0.59 %, 0.30 %, 4.43 L/t of 1,354.5 t shipped; 北陸 shipped nothing (its
+// ratios -999); all members 0.74 %, 0.30 %, 4.43 L/t.
+QStringList ChartYear();
 
 } // namespace Fixtures
